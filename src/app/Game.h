@@ -1,0 +1,70 @@
+// Everything a shell needs to run the game: the services wired up, the localization table read
+// and checked, and the runtime started in the main menu.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "app/Runtime.h"
+#include "platform/AdService.h"
+#include "platform/Assets.h"
+#include "platform/PrefsStore.h"
+#include "platform/Random.h"
+
+namespace app {
+
+struct GameOptions {
+  std::string assetsDir;                        // empty: the built-in default
+  std::unique_ptr<platform::Assets> assets;     // instead of assetsDir (the web build embeds them)
+  std::unique_ptr<platform::PrefsStore> prefs;  // null: the file store at prefsFile
+  std::string prefsFile;                        // empty: the user's data directory
+  bool memoryPrefs = false;
+  std::string languageCode;  // the device's language code; empty: from the environment
+  std::optional<uint64_t> seed;
+  std::unique_ptr<platform::AdService> ads;  // null: the test double
+  std::string firstScene = "MainMenu";
+  // The game's own checks (the message keys); off for the engine's fixture scenes.
+  bool startupChecks = true;
+};
+
+// A start-up fault the player must see (broken localization, a missing message, a bad scene).
+class StartupError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A check run once at start-up, after the localization table is read; returns "" when all is
+// well, else the message to stop with.
+void AddStartupCheck(std::function<std::string()> check);
+
+class Game {
+ public:
+  explicit Game(GameOptions options);  // throws StartupError
+  ~Game();
+
+  Runtime& runtime() { return *runtime_; }
+  platform::PrefsStore& prefs() { return *prefs_; }
+  platform::ScriptedRandom& engineRandom() { return *engineRandom_; }
+  platform::ScriptedRandom& freshRandom() { return *freshRandom_; }
+  platform::AdService& ads() { return *ads_; }
+  const platform::Assets& assets() const { return *assets_; }
+
+  // The language code of the environment (LC_ALL, LC_MESSAGES, LANG).
+  static std::string EnvironmentLanguage();
+  // The assets folder of the build.
+  static std::string DefaultAssetsDir();
+
+ private:
+  std::unique_ptr<platform::Assets> assets_;
+  std::unique_ptr<platform::PrefsStore> prefs_;
+  std::unique_ptr<platform::RandomSource> engineBase_, freshBase_;
+  std::unique_ptr<platform::ScriptedRandom> engineRandom_, freshRandom_;
+  std::unique_ptr<platform::AdService> ads_;
+  std::unique_ptr<Runtime> runtime_;
+};
+
+}  // namespace app

@@ -1,0 +1,78 @@
+// The runtime: builds scenes, runs the frame, routes presses to their bindings, and passes the
+// application's pause, focus and quit to every component.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Json.h"
+#include "platform/Scene.h"
+
+namespace platform {
+class Assets;
+}
+
+namespace app {
+
+class Runtime : public platform::Engine {
+ public:
+  // `systemLanguage` is the device's language by name ("Russian", "English", …).
+  Runtime(const platform::Assets& assets, std::string systemLanguage);
+  ~Runtime() override;
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // Builds the first scene and creates its components. Throws platform::SceneError.
+  void Start(const std::string& sceneName);
+
+  // One frame: ad events → before-first-frame steps → per-frame steps → due routine steps → a
+  // pending scene load. Throws platform::SceneError when the scene to load is broken (the
+  // current scene then stays).
+  void Frame(float realSeconds);
+
+  // Runs an object's on-click bindings; returns the reason when it cannot be pressed.
+  std::string Press(platform::Object* object);
+  // Sets a slider's value and runs its binding with the value stored.
+  std::string Slide(platform::Object* slider, float value);
+
+  void Pause(bool paused);
+  void Focus(bool focused);
+  // Runs every component's quit handling (once).
+  void QuitApplication();
+
+  platform::Scene* scene() const { return scene_.get(); }
+  bool quitRequested() const { return quitRequested_; }
+  // An object of the scene, or one kept across scene changes.
+  platform::Object* FindObject(const std::string& id) const;
+  void ForEachObject(const std::function<void(platform::Object&)>& fn) const;
+  const std::vector<std::unique_ptr<platform::Object>>& persistent() const { return persistent_; }
+
+  // platform::Engine
+  void LoadScene(const std::string& name) override;
+  void Quit() override;
+  void DontDestroyOnLoad(platform::Object* object) override;
+  std::string SystemLanguage() const override { return systemLanguage_; }
+
+  // Told after every scene change (shells rebuild their view of the tree).
+  std::function<void()> onSceneChanged;
+
+ private:
+  void Invoke(const platform::Binding& binding, const platform::Json* value);
+  void Switch(const std::string& name);
+  void Destroy();
+  void RefreshLabels();
+
+  const platform::Assets& assets_;
+  std::string systemLanguage_;
+  std::unique_ptr<platform::Scene> scene_;
+  std::vector<std::unique_ptr<platform::Object>> persistent_;
+  std::string pendingScene_;
+  bool started_ = false;
+  bool quitRequested_ = false;
+  bool quitHandled_ = false;
+};
+
+}  // namespace app

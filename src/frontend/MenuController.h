@@ -1,0 +1,46 @@
+// The main menu: the language, continuing or starting a life, deleting the save, quitting.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace game {
+
+class MenuController : public platform::Component {
+ public:
+  // Held, not borrowed: the game scene reads the language flags after the menu scene is gone.
+  static inline std::shared_ptr<MenuController> Instance;
+
+  platform::Object* buttonContinueGame = nullptr;
+  std::string GameScene = "GameScene";
+  std::string SaveName = "SV";
+  platform::Object* localizationObject = nullptr;
+  bool RULang = false;
+  bool ENLang = false;
+
+  template <class V>
+  void visit(V& v);
+  template <class V>
+  static void operations(V& v);
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  void StartNewGame();
+  void ContinueGame();
+  void ChangeLanRU();
+  void ChangeLanEN();
+  void ExitGame();
+  void DeleteSave();
+};
+
+// The language flags as the game scene sees them; false when no menu has run (tests of one
+// component on its own).
+inline bool RULang() { return MenuController::Instance && MenuController::Instance->RULang; }
+inline bool ENLang() { return MenuController::Instance && MenuController::Instance->ENLang; }
+
+}  // namespace game

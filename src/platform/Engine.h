@@ -1,0 +1,34 @@
+// What components ask of the engine that runs them: scenes, quitting, the system language.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+class Object;
+
+class Engine {
+ public:
+  virtual ~Engine() = default;
+  // Takes effect at the end of the current frame.
+  virtual void LoadScene(const std::string& name) = 0;
+  virtual void Quit() = 0;
+  // Keeps a root object (and its children) alive across scene changes.
+  virtual void DontDestroyOnLoad(Object* object) = 0;
+  // The device's language by name: "Russian", "English", "Ukrainian", "German", …
+  virtual std::string SystemLanguage() const = 0;
+};
+
+void SetEngine(Engine* engine);
+Engine& CurrentEngine();
+
+inline void LoadScene(const std::string& name) { CurrentEngine().LoadScene(name); }
+inline void Quit() { CurrentEngine().Quit(); }
+inline void DontDestroyOnLoad(Object* object) { CurrentEngine().DontDestroyOnLoad(object); }
+inline std::string SystemLanguage() { return CurrentEngine().SystemLanguage(); }
+
+// "ru_RU.UTF-8", "uk", "de-DE", "en" → "Russian", "Ukrainian", "German", "English"; an unknown
+// code comes back as given, and an empty one as "Unknown".
+std::string LanguageNameFromCode(const std::string& code);
+
+}  // namespace platform

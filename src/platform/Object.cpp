@@ -1,0 +1,144 @@
+#include "platform/Object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Json.h"
+
+namespace platform {
+
+namespace {
+uint64_t g_revision = 0;
+}
+
+uint64_t Object::LatestRevision() { return g_revision; }
+
+Object::Object(std::string id, std::string kind) : id_(std::move(id)), kind_(std::move(kind)) {
+  Touch();
+}
+
+void Object::Touch() { revision_ = ++g_revision; }
+
+Object* Object::AddChild(std::unique_ptr<Object> child) {
+  child->parent_ = this;
+  children_.push_back(std::move(child));
+  Touch();
+  return children_.back().get();
+}
+
+std::unique_ptr<Object> Object::DetachChild(Object* child) {
+  auto it = std::find_if(children_.begin(), children_.end(),
+                         [&](const std::unique_ptr<Object>& c) { return c.get() == child; });
+  if (it == children_.end()) return nullptr;
+  std::unique_ptr<Object> out = std::move(*it);
+  children_.erase(it);
+  out->parent_ = nullptr;
+  Touch();
+  return out;
+}
+
+bool Object::activeInHierarchy() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (!o->active_) return false;
+  return true;
+}
+
+void Object::SetActive(bool value) {
+  if (active_ == value) return;
+  active_ = value;
+  Touch();
+}
+
+void Object::SetPosition(float x, float y) {
+  if (x_ == x && y_ == y) return;
+  x_ = x;
+  y_ = y;
+  Touch();
+}
+
+void Object::SetEulerZ(double degrees) {
+  double a = std::fmod(degrees, 360.0);
+  if (a < 0) a += 360.0;
+  if (a >= 360.0) a = 0;  // fmod of a value a hair below a multiple of 360 rounds up
+  if (a == angle_) return;
+  angle_ = a;
+  Touch();
+}
+
+void Object::SetText(const std::string& value) {
+  if (text_ == value) return;
+  text_ = value;
+  Touch();
+}
+
+void Object::SetFillAmount(float value) {
+  // NaN has no place on a bar; it reads as empty.
+  float v = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+  if (v == fill_) return;
+  fill_ = v;
+  Touch();
+}
+
+void Object::SetColor(const Color& value) {
+  if (color_ == value) return;
+  color_ = value;
+  Touch();
+}
+
+void Object::SetInteractable(bool value) {
+  if (interactable_ == value) return;
+  interactable_ = value;
+  Touch();
+}
+
+void Object::SetRange(float min, float max, bool wholeNumbers) {
+  min_ = std::min(min, max);
+  max_ = std::max(min, max);
+  whole_ = wholeNumbers;
+  Touch();
+  SetValue(value_);
+}
+
+float Object::SetValue(float value) {
+  float v = std::isnan(value) ? min_ : std::clamp(value, min_, max_);
+  if (whole_) v = std::nearbyint(v);
+  if (v != value_) {
+    value_ = v;
+    Touch();
+  }
+  return value_;
+}
+
+void Object::Play(const std::string& animation) {
+  animation_ = animation;
+  ++plays_;
+  Touch();
+}
+
+nlohmann::ordered_json Object::Facets() const {
+  nlohmann::ordered_json j;
+  j["id"] = id_;
+  j["kind"] = kind_;
+  j["shown"] = active_;
+  j["shownInHierarchy"] = activeInHierarchy();
+  j["text"] = text_;
+  j["fill"] = JsonFromFloat(fill_);
+  j["color"] = {JsonFromFloat(color_.r), JsonFromFloat(color_.g), JsonFromFloat(color_.b),
+                JsonFromFloat(color_.a)};
+  j["enabled"] = interactable_;
+  j["x"] = JsonFromFloat(x_);
+  j["y"] = JsonFromFloat(y_);
+  j["angle"] = JsonFromFloat(eulerZ());
+  if (kind_ == "slider") {
+    j["value"] = JsonFromFloat(value_);
+    j["min"] = JsonFromFloat(min_);
+    j["max"] = JsonFromFloat(max_);
+  }
+  if (plays_) {
+    j["animation"] = animation_;
+    j["plays"] = plays_;
+  }
+  return j;
+}
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+// Random numbers: the engine's source and the "fresh generator seeded from the clock" source.
+//
+// The game draws from two sources and each of its rules says which. Both are reached through
+// RandomSource so the console can seed them (--seed N) and tests can script exact draws
+// (ScriptedRandom). Draws map generator words to ranges by our own exact rejection sampling, not
+// by std::uniform_*_distribution, whose algorithms differ between C++ libraries: a seed gives the
+// same sequence natively and in the web build.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <random>
+#include <stdexcept>
+
+namespace platform {
+
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  // A real number in [minInclusive, maxInclusive], both ends included; minInclusive when
+  // maxInclusive <= minInclusive or a bound is not finite.
+  virtual float Range(float minInclusive, float maxInclusive) = 0;
+  // A whole number in [minInclusive, maxExclusive); minInclusive when maxExclusive <= minInclusive.
+  virtual int32_t Range(int32_t minInclusive, int32_t maxExclusive) = 0;
+};
+
+// The engine's generator: one mt19937 for the whole run, seedable.
+class MersenneRandom : public RandomSource {
+ public:
+  explicit MersenneRandom(uint32_t seed);
+  MersenneRandom();  // seeded from the clock
+  float Range(float minInclusive, float maxInclusive) override;
+  int32_t Range(int32_t minInclusive, int32_t maxExclusive) override;
+
+ private:
+  std::mt19937 generator_;
+};
+
+// A new generator for every draw. Seeding from the clock alone would make two generators created
+// in the same clock tick return the same numbers, so each seed mixes the clock with a process-wide
+// counter. Given a seed (--seed N) it mixes that seed with a counter of its own draws instead, so
+// the sequence depends on nothing else in the process.
+class ClockSeededRandom : public RandomSource {
+ public:
+  using Clock = std::function<uint64_t()>;
+  ClockSeededRandom();                        // high-resolution clock
+  explicit ClockSeededRandom(Clock clock);    // for tests that freeze the clock
+  explicit ClockSeededRandom(uint64_t seed);  // deterministic
+  float Range(float minInclusive, float maxInclusive) override;
+  int32_t Range(int32_t minInclusive, int32_t maxExclusive) override;
+
+ private:
+  std::mt19937 NewGenerator();
+
+  Clock clock_;
+  bool seeded_ = false;
+  uint64_t seed_ = 0;
+  uint64_t draws_ = 0;
+};
+
+// A value scripted for a draw does not fit the range the game asked for.
+class ScriptedDrawError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Returns scripted values, in order, to the next draws; once they run out, draws go to the
+// wrapped source. A value that does not fit its draw is used up and the draw throws
+// ScriptedDrawError ("scripted draw 5 outside [0, 3)"), so the script can go on after reporting it.
+class ScriptedRandom : public RandomSource {
+ public:
+  explicit ScriptedRandom(RandomSource& fallback) : fallback_(&fallback) {}
+  void Enqueue(double value) { script_.push_back(value); }
+  void Enqueue(std::initializer_list<double> values) { script_.insert(script_.end(), values); }
+  void Clear() { script_.clear(); }
+  size_t pending() const { return script_.size(); }
+  RandomSource& fallback() const { return *fallback_; }
+
+  float Range(float minInclusive, float maxInclusive) override;
+  int32_t Range(int32_t minInclusive, int32_t maxExclusive) override;
+
+ private:
+  RandomSource* fallback_;
+  std::deque<double> script_;
+};
+
+// The game's access to the engine's source.
+struct Random {
+  Random() = delete;
+  static float Range(float minInclusive, float maxInclusive);
+  static int32_t Range(int32_t minInclusive, int32_t maxExclusive);
+};
+
+// The game's access to the fresh-generator source.
+struct FreshRandom {
+  FreshRandom() = delete;
+  static int32_t Next(int32_t minInclusive, int32_t maxExclusive);
+};
+
+// The runtime installs the sources (seeded, scripted); nullptr restores the default, a source
+// seeded from the clock. The caller keeps ownership.
+void SetEngineRandom(RandomSource* source);
+void SetFreshRandom(RandomSource* source);
+RandomSource& EngineRandom();
+RandomSource& FreshRandomSource();
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+#include "platform/Routine.h"
+
+#include <algorithm>
+
+namespace platform {
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+  if (this != &other) {
+    if (handle_) handle_.destroy();
+    handle_ = other.handle_;
+    other.handle_ = nullptr;
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+RoutineScheduler& RoutineScheduler::Current() {
+  static RoutineScheduler scheduler;
+  return scheduler;
+}
+
+RoutineScheduler::~RoutineScheduler() {
+  for (auto& i : instances_)
+    if (i->handle) i->handle.destroy();
+}
+
+void RoutineScheduler::Start(Component* owner, const std::string& name, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return;
+  instances_.push_back(std::make_unique<Instance>(Instance{owner, name, h, Clock::time, 0}));
+  Step(*instances_.back());
+  if (depth_ == 0) Compact();
+}
+
+void RoutineScheduler::Step(Instance& instance) {
+  ++depth_;
+  Instance* outer = running_;
+  running_ = &instance;
+  instance.handle.resume();
+  running_ = outer;
+  --depth_;
+  instance.waitStart = Clock::time;
+  instance.waitFrame = Clock::frameCount;
+  if (instance.handle.done()) {
+    std::exception_ptr error = instance.handle.promise().error;
+    instance.stopped = true;
+    if (error) std::rethrow_exception(error);
+  }
+}
+
+void RoutineScheduler::Stop(Component* owner, const std::string& name) {
+  for (auto& i : instances_)
+    if (i->owner == owner && i->name == name) i->stopped = true;
+  if (depth_ == 0) Compact();
+}
+
+void RoutineScheduler::StopAll(Component* owner) {
+  for (auto& i : instances_)
+    if (i->owner == owner) i->stopped = true;
+  if (depth_ == 0) Compact();
+}
+
+int RoutineScheduler::Count(const Component* owner, const std::string& name) const {
+  int n = 0;
+  for (auto& i : instances_)
+    if (!i->stopped && i->owner == owner && i->name == name) ++n;
+  return n;
+}
+
+size_t RoutineScheduler::size() const {
+  return std::count_if(instances_.begin(), instances_.end(),
+                       [](const auto& i) { return !i->stopped; });
+}
+
+void RoutineScheduler::Tick() {
+  // Instances started during this tick wait for a later frame, so only those present now run.
+  const size_t count = instances_.size();
+  try {
+    for (size_t k = 0; k < count; ++k) {
+      Instance& i = *instances_[k];
+      if (i.stopped || i.waitFrame >= Clock::frameCount) continue;
+      // A float wait against a sum of frame times: allow for the rounding of that sum.
+      if (Clock::time - i.waitStart + 1e-6 < static_cast<double>(i.handle.promise().waitSeconds))
+        continue;
+      Step(i);
+    }
+  } catch (...) {
+    Compact();
+    throw;
+  }
+  Compact();
+}
+
+void RoutineScheduler::Compact() {
+  // A stopped instance that is still on the stack is destroyed once it has suspended.
+  auto dead = [&](const std::unique_ptr<Instance>& i) {
+    if (!i->stopped || i.get() == running_) return false;
+    i->handle.destroy();
+    return true;
+  };
+  instances_.erase(std::remove_if(instances_.begin(), instances_.end(), dead), instances_.end());
+}
+
+}  // namespace platform

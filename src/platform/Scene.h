@@ -1,0 +1,63 @@
+// A scene: the object tree and the components built from one scene file.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace platform {
+
+struct TypeInfo;
+class Assets;
+
+// A scene file that cannot be built; the message names the file and the path of every fault.
+class SceneError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Scene {
+ public:
+  std::string name;
+  std::vector<std::unique_ptr<Object>> roots;
+  std::vector<std::shared_ptr<Component>> components;
+
+  Object* FindObject(const std::string& id) const;
+  // By id, or by class name where the scene has one component of that class.
+  Component* FindComponent(const std::string& idOrClass) const;
+  template <class T>
+  T* Find() const {
+    for (auto& c : components)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  void ForEachObject(const std::function<void(Object&)>& fn) const;
+
+  // Indexes an object tree (called by the builder, and when objects move in or out).
+  void Index(Object* root);
+  void Unindex(Object* root);
+
+ private:
+  std::unordered_map<std::string, Object*> objects_;
+};
+
+struct SceneSource {
+  const Assets* assets = nullptr;
+  std::function<const TypeInfo*(const std::string&)> findType;
+  // Looks up a localization key; on failure returns false and puts the reason into `out`.
+  std::function<bool(const std::string& key, std::string& out)> lookupKey;
+  // Objects that live outside the scene (kept across scene changes), for references.
+  std::function<Object*(const std::string& id)> findPersistent;
+};
+
+// Builds "scenes/<name>.json" (and the files it includes); components are created and
+// configured but not yet awake. Throws SceneError listing every fault.
+std::unique_ptr<Scene> BuildScene(const std::string& name, const SceneSource& source);
+
+}  // namespace platform

@@ -1,0 +1,453 @@
+// Builds a scene from its file, refusing a broken one whole: every fault is reported with the
+// file and the path inside it, and nothing of a faulty scene is ever run.
+#include <set>
+
+#include "platform/Assets.h"
+#include "platform/Reflect.h"
+#include "platform/Scene.h"
+
+namespace platform {
+
+Object* Scene::FindObject(const std::string& id) const {
+  auto it = objects_.find(id);
+  return it == objects_.end() ? nullptr : it->second;
+}
+
+Component* Scene::FindComponent(const std::string& idOrClass) const {
+  for (auto& c : components)
+    if (c->id() == idOrClass) return c.get();
+  Component* found = nullptr;
+  for (auto& c : components)
+    if (c->type() && c->type()->name == idOrClass) {
+      if (found) return nullptr;  // ambiguous: the caller must name the id
+      found = c.get();
+    }
+  return found;
+}
+
+void Scene::ForEachObject(const std::function<void(Object&)>& fn) const {
+  std::function<void(Object&)> walk = [&](Object& o) {
+    fn(o);
+    for (auto& c : o.children()) walk(*c);
+  };
+  for (auto& r : roots) walk(*r);
+}
+
+void Scene::Index(Object* root) {
+  objects_[root->id()] = root;
+  for (auto& c : root->children()) Index(c.get());
+}
+
+void Scene::Unindex(Object* root) {
+  objects_.erase(root->id());
+  for (auto& c : root->children()) Unindex(c.get());
+}
+
+namespace {
+
+const std::set<std::string> kKinds = {"panel", "text", "image", "button", "slider", "group"};
+const std::set<std::string> kObjectKeys = {
+    "id",       "kind",  "shown",  "text",     "textKey",      "fill",
+    "color",    "x",     "y",      "angle",    "enabled",      "onClick",
+    "onChange", "min",   "max",    "value",    "wholeNumbers", "style",
+    "layout",   "label", "height", "children", "parent"};
+
+struct PendingBinding {
+  Object* object;
+  bool slider;
+  const Json* json;
+  std::string file, path;
+};
+
+class Builder {
+ public:
+  Builder(const std::string& name, const SceneSource& source) : name_(name), source_(source) {}
+
+  std::unique_ptr<Scene> Build() {
+    scene_ = std::make_unique<Scene>();
+    scene_->name = name_;
+    ReadFile(name_ + ".json", true);
+    AttachChildren();
+    for (auto& root : scene_->roots) scene_->Index(root.get());
+    Configure();
+    ResolveBindings();
+    if (!errors_.empty()) {
+      std::string all;
+      for (auto& e : errors_) all += (all.empty() ? "" : "\n") + e;
+      throw SceneError(all);
+    }
+    return std::move(scene_);
+  }
+
+ private:
+  void Error(const std::string& file, const std::string& path, const std::string& message) {
+    errors_.push_back(file + ": " + (path.empty() ? "" : path + ": ") + message);
+  }
+
+  void ReadFile(const std::string& file, bool top) {
+    if (!included_.insert(file).second) {
+      Error(file, "", "included twice");
+      return;
+    }
+    std::optional<std::string> text =
+        source_.assets ? source_.assets->Read("scenes/" + file) : std::nullopt;
+    if (!text) {
+      Error(file, "", "scene file not found");
+      return;
+    }
+    docs_.push_back(std::make_unique<Json>(ParseJson(*text)));
+    const Json& doc = *docs_.back();
+    if (doc.is_discarded()) {
+      Error(file, "", "not valid JSON");
+      return;
+    }
+    if (!doc.is_object()) {
+      Error(file, "", "expected an object with \"objects\" and \"components\"");
+      return;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "objects" && it.key() != "components" && it.key() != "include" &&
+          it.key() != "configure")
+        Error(file, it.key(), "unknown key");
+    // A file may set fields of components defined in other files (the shop fragments hand the
+    // game controller its references to them).
+    if (auto it = doc.find("configure"); it != doc.end()) {
+      if (!it->is_object())
+        Error(file, "configure", "expected {\"componentId\": {fields}}");
+      else
+        for (auto c = it->begin(); c != it->end(); ++c)
+          patches_.push_back({c.key(), &c.value(), file, "configure." + c.key()});
+    }
+    if (auto it = doc.find("objects"); it != doc.end()) {
+      if (!it->is_array())
+        Error(file, "objects", "expected a list");
+      else
+        for (size_t i = 0; i < it->size(); ++i)
+          BuildRoot((*it)[i], file, "objects[" + std::to_string(i) + "]", top);
+    }
+    if (auto it = doc.find("components"); it != doc.end()) {
+      if (!it->is_array())
+        Error(file, "components", "expected a list");
+      else
+        for (size_t i = 0; i < it->size(); ++i)
+          CreateComponent((*it)[i], file, "components[" + std::to_string(i) + "]");
+    }
+    if (auto it = doc.find("include"); it != doc.end()) {
+      if (!it->is_array())
+        Error(file, "include", "expected a list of file names");
+      else
+        for (size_t i = 0; i < it->size(); ++i) {
+          const Json& f = (*it)[i];
+          std::string p = "include[" + std::to_string(i) + "]";
+          if (!f.is_string())
+            Error(file, p, "expected a file name");
+          else
+            ReadFile(f.get<std::string>(), false);
+        }
+    }
+  }
+
+  void BuildRoot(const Json& j, const std::string& file, const std::string& path, bool top) {
+    std::unique_ptr<Object> o = BuildObject(j, file, path);
+    if (!o) return;
+    if (auto it = j.find("parent"); it != j.end()) {
+      if (!it->is_string())
+        Error(file, path + ".parent", "expected an object id");
+      else {
+        orphans_.push_back({std::move(o), it->get<std::string>(), file, path});
+        return;
+      }
+    }
+    (void)top;
+    scene_->roots.push_back(std::move(o));
+  }
+
+  template <class T>
+  bool Read(T& out, const Json& j, const std::string& file, const std::string& path) {
+    ReadContext ctx;
+    ctx.errors = &errors_;
+    ctx.file = file;
+    return ReadValue(out, j, ctx, path);
+  }
+
+  std::unique_ptr<Object> BuildObject(const Json& j, const std::string& file,
+                                      const std::string& path) {
+    if (!j.is_object()) {
+      Error(file, path, "expected an object");
+      return nullptr;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!kObjectKeys.count(it.key())) Error(file, path + "." + it.key(), "unknown key");
+    std::string id, kind = "group";
+    if (!j.contains("id") || !Read(id, j["id"], file, path + ".id") || id.empty()) {
+      if (!j.contains("id")) Error(file, path, "object without an id");
+      return nullptr;
+    }
+    if (j.contains("kind") && Read(kind, j["kind"], file, path + ".kind") && !kKinds.count(kind))
+      Error(file, path + ".kind",
+            "unknown kind \"" + kind + "\" (panel, text, image, button, slider, group)");
+    if (!ids_.insert(id).second) Error(file, path + ".id", "duplicate object id \"" + id + "\"");
+    auto o = std::make_unique<Object>(id, kind);
+    bool b;
+    float f;
+    std::string s;
+    if (j.contains("shown") && Read(b, j["shown"], file, path + ".shown")) o->SetActive(b);
+    if (j.contains("text") && Read(s, j["text"], file, path + ".text")) o->SetText(s);
+    if (j.contains("textKey") && Read(s, j["textKey"], file, path + ".textKey")) {
+      o->SetTextKey(s);
+      std::string text;
+      if (!source_.lookupKey)
+        Error(file, path + ".textKey", "no localization table");
+      else if (source_.lookupKey(s, text))
+        o->SetText(text);
+      else
+        Error(file, path + ".textKey", text);
+    }
+    if (j.contains("fill") && Read(f, j["fill"], file, path + ".fill")) o->SetFillAmount(f);
+    if (j.contains("color")) {
+      std::vector<float> c;
+      if (Read(c, j["color"], file, path + ".color")) {
+        if (c.size() == 4)
+          o->SetColor({c[0], c[1], c[2], c[3]});
+        else
+          Error(file, path + ".color", "expected [r, g, b, a]");
+      }
+    }
+    float x = 0, y = 0;
+    if (j.contains("x")) Read(x, j["x"], file, path + ".x");
+    if (j.contains("y")) Read(y, j["y"], file, path + ".y");
+    o->SetPosition(x, y);
+    if (j.contains("angle") && Read(f, j["angle"], file, path + ".angle")) o->SetEulerZ(f);
+    if (j.contains("enabled") && Read(b, j["enabled"], file, path + ".enabled"))
+      o->SetInteractable(b);
+    if (kind == "slider" || j.contains("min") || j.contains("max")) {
+      float mn = 0, mx = 1;
+      bool whole = false;
+      if (j.contains("min")) Read(mn, j["min"], file, path + ".min");
+      if (j.contains("max")) Read(mx, j["max"], file, path + ".max");
+      if (j.contains("wholeNumbers")) Read(whole, j["wholeNumbers"], file, path + ".wholeNumbers");
+      o->SetRange(mn, mx, whole);
+      o->SetValue(mn);
+    }
+    if (j.contains("value") && Read(f, j["value"], file, path + ".value")) o->SetValue(f);
+    if (j.contains("style")) Read(o->style, j["style"], file, path + ".style");
+    if (j.contains("layout")) Read(o->layout, j["layout"], file, path + ".layout");
+    if (j.contains("label")) Read(o->label, j["label"], file, path + ".label");
+    if (j.contains("height")) Read(o->height, j["height"], file, path + ".height");
+    if (j.contains("onClick"))
+      bindings_.push_back({o.get(), false, &j["onClick"], file, path + ".onClick"});
+    if (j.contains("onChange")) {
+      if (kind != "slider") Error(file, path + ".onChange", "only a slider has onChange");
+      bindings_.push_back({o.get(), true, &j["onChange"], file, path + ".onChange"});
+    }
+    if (auto it = j.find("children"); it != j.end()) {
+      if (!it->is_array())
+        Error(file, path + ".children", "expected a list");
+      else
+        for (size_t i = 0; i < it->size(); ++i)
+          if (auto child =
+                  BuildObject((*it)[i], file, path + ".children[" + std::to_string(i) + "]"))
+            o->AddChild(std::move(child));
+    }
+    return o;
+  }
+
+  void AttachChildren() {
+    // Fragments hang their objects under objects of other files; attach in file order, retrying
+    // while some parent is itself still waiting.
+    bool progress = true;
+    while (!orphans_.empty() && progress) {
+      progress = false;
+      for (auto it = orphans_.begin(); it != orphans_.end();) {
+        Object* parent = FindBuilt(it->parentId);
+        if (parent) {
+          parent->AddChild(std::move(it->object));
+          it = orphans_.erase(it);
+          progress = true;
+        } else {
+          ++it;
+        }
+      }
+    }
+    for (auto& o : orphans_) Error(o.file, o.path + ".parent", "no object \"" + o.parentId + "\"");
+  }
+
+  Object* FindBuilt(const std::string& id) {
+    Object* found = nullptr;
+    std::function<void(Object*)> walk = [&](Object* o) {
+      if (found) return;
+      if (o->id() == id) found = o;
+      for (auto& c : o->children()) walk(c.get());
+    };
+    for (auto& r : scene_->roots) walk(r.get());
+    return found;
+  }
+
+  void CreateComponent(const Json& j, const std::string& file, const std::string& path) {
+    if (!j.is_object()) {
+      Error(file, path, "expected an object");
+      return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (it.key() != "type" && it.key() != "id" && it.key() != "fields")
+        Error(file, path + "." + it.key(), "unknown key");
+    std::string type, id;
+    if (!j.contains("type")) {
+      Error(file, path, "component without a type");
+      return;
+    }
+    if (!Read(type, j["type"], file, path + ".type")) return;
+    const TypeInfo* info = source_.findType ? source_.findType(type) : nullptr;
+    if (!info) {
+      Error(file, path + ".type", "unknown component type \"" + type + "\"");
+      return;
+    }
+    id = type;
+    if (j.contains("id") && !Read(id, j["id"], file, path + ".id")) return;
+    if (!componentIds_.insert(id).second) {
+      Error(file, path + ".id", "duplicate component id \"" + id + "\"");
+      return;
+    }
+    std::shared_ptr<Component> c = info->create();
+    c->Bind(id, info);
+    scene_->components.push_back(c);
+    static const Json kEmpty = Json::object();
+    configs_.push_back({c.get(), j.contains("fields") ? &j["fields"] : &kEmpty, file, path});
+  }
+
+  ReadContext Context(const std::string& file) {
+    ReadContext ctx;
+    ctx.errors = &errors_;
+    ctx.file = file;
+    ctx.findObject = [this](const std::string& id) -> Object* {
+      if (Object* o = scene_->FindObject(id)) return o;
+      return source_.findPersistent ? source_.findPersistent(id) : nullptr;
+    };
+    ctx.findComponent = [this](const std::string& id) { return scene_->FindComponent(id); };
+    ctx.lookupKey = source_.lookupKey;
+    return ctx;
+  }
+
+  void Configure() {
+    for (auto& c : configs_) {
+      ReadContext ctx = Context(c.file);
+      c.component->type()->configure(*c.component, *c.fields, ctx, c.path + ".fields");
+    }
+    for (auto& p : patches_) {
+      Component* target = scene_->FindComponent(p.target);
+      if (!target) {
+        Error(p.file, p.path, "no component \"" + p.target + "\"");
+        continue;
+      }
+      ReadContext ctx = Context(p.file);
+      target->type()->configure(*target, *p.fields, ctx, p.path);
+    }
+  }
+
+  void ResolveBindings() {
+    for (auto& b : bindings_) {
+      const Json& list = *b.json;
+      if (b.slider && list.is_object()) {
+        Resolve(b, list, b.path);
+        continue;
+      }
+      if (!list.is_array()) {
+        Error(b.file, b.path, "expected a list of bindings");
+        continue;
+      }
+      for (size_t i = 0; i < list.size(); ++i)
+        Resolve(b, list[i], b.path + "[" + std::to_string(i) + "]");
+    }
+  }
+
+  void Resolve(const PendingBinding& b, const Json& j, const std::string& path) {
+    if (!j.is_object() || !j.contains("call") || !j["call"].is_string()) {
+      Error(b.file, path, "expected {\"call\": \"component.Operation\", \"arg\": …}");
+      return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (it.key() != "call" && it.key() != "arg")
+        Error(b.file, path + "." + it.key(), "unknown key");
+    std::string call = j["call"].get<std::string>();
+    size_t dot = call.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == call.size()) {
+      Error(b.file, path + ".call", "expected \"component.Operation\", found \"" + call + "\"");
+      return;
+    }
+    std::string target = call.substr(0, dot), op = call.substr(dot + 1);
+    Binding binding;
+    binding.operation = op;
+    binding.describe = call;
+    bool hasArg = j.contains("arg");
+    if (hasArg) binding.arg = std::make_shared<const Json>(j["arg"]);
+    if (target[0] == '#') {
+      binding.object = scene_->FindObject(target.substr(1));
+      if (!binding.object) return Error(b.file, path + ".call", "no object \"" + target + "\"");
+      if (op != "SetActive")
+        return Error(b.file, path + ".call", "unknown object operation \"" + op + "\" (SetActive)");
+      if (b.slider || !hasArg || !j["arg"].is_boolean())
+        return Error(b.file, path + ".arg", "SetActive takes true or false");
+    } else {
+      binding.component = scene_->FindComponent(target);
+      if (!binding.component)
+        return Error(b.file, path + ".call", "no component \"" + target + "\"");
+      const OpInfo* info = binding.component->type()->FindOperation(op);
+      if (!info)
+        return Error(b.file, path + ".call",
+                     "component \"" + target + "\" has no operation \"" + op + "\"");
+      if (b.slider) {
+        if (hasArg) return Error(b.file, path + ".arg", "a slider passes its own value");
+        if (info->params.size() != 1 ||
+            (info->params[0] != ArgKind::Float && info->params[0] != ArgKind::Int))
+          return Error(b.file, path + ".call", call + " does not take a number");
+      } else if (info->params.size() > 1) {
+        return Error(b.file, path + ".call",
+                     call + " takes several arguments; a control passes one");
+      } else if (info->params.empty() && hasArg) {
+        return Error(b.file, path + ".arg", call + " takes no argument");
+      } else if (info->params.size() == 1 && !hasArg) {
+        return Error(b.file, path,
+                     call + " needs an argument (" + ArgKindName(info->params[0]) + ")");
+      } else if (info->params.size() == 1 && !ArgFits(info->params[0], j["arg"])) {
+        return Error(
+            b.file, path + ".arg",
+            call + " takes " + ArgKindName(info->params[0]) + ", found " + JsonTypeName(j["arg"]));
+      }
+    }
+    (b.slider ? b.object->onValueChanged() : b.object->onClick()).push_back(std::move(binding));
+  }
+
+  struct Orphan {
+    std::unique_ptr<Object> object;
+    std::string parentId, file, path;
+  };
+  struct Config {
+    Component* component;
+    const Json* fields;
+    std::string file, path;
+  };
+  struct Patch {
+    std::string target;
+    const Json* fields;
+    std::string file, path;
+  };
+  std::vector<Patch> patches_;
+
+  std::string name_;
+  const SceneSource& source_;
+  std::unique_ptr<Scene> scene_;
+  std::vector<std::string> errors_;
+  std::vector<std::unique_ptr<Json>> docs_;
+  std::set<std::string> included_, ids_, componentIds_;
+  std::vector<Orphan> orphans_;
+  std::vector<Config> configs_;
+  std::vector<PendingBinding> bindings_;
+};
+
+}  // namespace
+
+std::unique_ptr<Scene> BuildScene(const std::string& name, const SceneSource& source) {
+  return Builder(name, source).Build();
+}
+
+}  // namespace platform

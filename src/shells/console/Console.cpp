@@ -1,0 +1,414 @@
+#include "shells/console/Console.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/DebugLog.h"
+#include "platform/PrefsStore.h"
+#include "platform/Random.h"
+#include "platform/Reflect.h"
+
+namespace console {
+
+using platform::Json;
+using platform::Object;
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return "";
+  size_t e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+std::pair<std::string, std::string> SplitWord(const std::string& s) {
+  std::string t = Trim(s);
+  size_t sp = t.find_first_of(" \t");
+  if (sp == std::string::npos) return {t, ""};
+  return {t.substr(0, sp), Trim(t.substr(sp + 1))};
+}
+
+// A command's failure: printed as `error: <what>`.
+struct Failure {
+  std::string what;
+};
+
+// One step of a path: a name, or an index in brackets.
+struct Step {
+  std::string name;
+  bool isIndex = false;
+  size_t index = 0;
+};
+
+std::vector<Step> ParsePath(const std::string& path) {
+  std::vector<Step> steps;
+  size_t i = 0;
+  std::string current;
+  auto flush = [&] {
+    if (!current.empty()) steps.push_back({current});
+    current.clear();
+  };
+  while (i < path.size()) {
+    char c = path[i];
+    if (c == '.') {
+      flush();
+      ++i;
+    } else if (c == '[') {
+      flush();
+      size_t close = path.find(']', i);
+      if (close == std::string::npos) throw Failure{"unclosed [ in " + path};
+      std::string digits = path.substr(i + 1, close - i - 1);
+      if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
+          digits.size() > 9)
+        throw Failure{"bad index [" + digits + "] in " + path};
+      steps.push_back({"", true, std::stoul(digits)});
+      i = close + 1;
+    } else {
+      current += c;
+      ++i;
+    }
+  }
+  flush();
+  if (steps.empty()) throw Failure{"empty path"};
+  return steps;
+}
+
+// The root of a path: a whole component.
+class ComponentRoot : public platform::FieldRef {
+ public:
+  explicit ComponentRoot(platform::Component* c) : c_(c) {}
+  Json Get() const override { return platform::ComponentDump(*c_); }
+  std::string Set(const Json&, const platform::ReadContext&) override {
+    return "set a field of the component, not the component";
+  }
+  std::unique_ptr<FieldRef> Member(const std::string& name, std::string& error) override {
+    return platform::ComponentMember(c_, name, error);
+  }
+  platform::Component* AsComponent() const override { return c_; }
+
+ private:
+  platform::Component* c_;
+};
+
+// The root of a `#id` path: a screen object.
+class ObjectRoot : public platform::FieldRef {
+ public:
+  explicit ObjectRoot(Object* o) : o_(o) {}
+  Json Get() const override { return o_->Facets(); }
+  std::string Set(const Json&, const platform::ReadContext&) override {
+    return "set a facet of the object, not the object";
+  }
+  std::unique_ptr<FieldRef> Member(const std::string& name, std::string& error) override {
+    return platform::FacetRef(o_, name, error);
+  }
+  Object* AsObject() const override { return o_; }
+
+ private:
+  Object* o_;
+};
+
+}  // namespace
+
+Console::Console(ConsoleOptions options) : fps_(options.fps > 0 ? options.fps : 60) {
+  // The console answers `log` with what the game wrote; nothing goes to stderr behind its back.
+  platform::GetDebugLog().SetCapture(true);
+  platform::GetDebugLog().SetStderr(false);
+  platform::GetDebugLog().Take();
+  game_ = std::make_unique<app::Game>(std::move(options.game));
+}
+
+Console::~Console() = default;
+
+void Console::RunFrames(long long n) {
+  const float dt = 1.0f / static_cast<float>(fps_);
+  for (long long i = 0; i < n && !finished_; ++i) {
+    game_->runtime().Frame(dt);
+    if (game_->runtime().quitRequested()) {
+      game_->runtime().QuitApplication();
+      finished_ = true;
+    }
+  }
+}
+
+std::optional<std::string> Console::Execute(const std::string& line) {
+  std::string t = Trim(line);
+  if (t.empty() || t[0] == '#') return std::nullopt;
+  auto [command, rest] = SplitWord(t);
+  std::string answer;
+  try {
+    answer = Dispatch(command, rest);
+  } catch (const Failure& f) {
+    answer = "error: " + f.what;
+  } catch (const std::exception& e) {
+    answer = std::string("error: ") + e.what();
+  }
+  // One line per command, whatever the message held.
+  for (char& c : answer)
+    if (c == '\n' || c == '\r') c = ' ';
+  if (answer.rfind("error: ", 0) == 0) failed_ = true;
+  if (!finished_ && game_->runtime().quitRequested() && command != "event") {
+    game_->runtime().QuitApplication();
+    finished_ = true;
+  }
+  return answer;
+}
+
+std::string Console::Dispatch(const std::string& command, const std::string& rest) {
+  app::Runtime& rt = game_->runtime();
+  platform::Scene* scene = rt.scene();
+
+  auto resolve = [&](const std::string& path) -> std::unique_ptr<platform::FieldRef> {
+    std::vector<Step> steps = ParsePath(path);
+    std::unique_ptr<platform::FieldRef> ref;
+    std::string where = steps[0].name;
+    if (steps[0].isIndex) throw Failure{"a path starts with a component or #object"};
+    if (where[0] == '#') {
+      Object* o = rt.FindObject(where.substr(1));
+      if (!o) throw Failure{"no object \"" + where + "\""};
+      ref = std::make_unique<ObjectRoot>(o);
+    } else {
+      platform::Component* c = scene ? scene->FindComponent(where) : nullptr;
+      if (!c)
+        throw Failure{"no component \"" + where + "\" in scene " + (scene ? scene->name : "")};
+      ref = std::make_unique<ComponentRoot>(c);
+    }
+    for (size_t i = 1; i < steps.size(); ++i) {
+      std::string error;
+      std::unique_ptr<platform::FieldRef> next =
+          steps[i].isIndex ? ref->Index(steps[i].index, error) : ref->Member(steps[i].name, error);
+      if (!next) throw Failure{where + ": " + error};
+      where += steps[i].isIndex ? "[" + std::to_string(steps[i].index) + "]" : "." + steps[i].name;
+      ref = std::move(next);
+    }
+    return ref;
+  };
+  auto resolveObject = [&](const std::string& path) -> Object* {
+    std::unique_ptr<platform::FieldRef> ref = resolve(path);
+    Object* o = ref->AsObject();
+    if (!o) throw Failure{path + " is not a screen object"};
+    return o;
+  };
+  auto context = [&] {
+    platform::ReadContext ctx;
+    ctx.findObject = [&rt](const std::string& id) { return rt.FindObject(id); };
+    ctx.findComponent = [scene](const std::string& id) {
+      return scene ? scene->FindComponent(id) : nullptr;
+    };
+    return ctx;
+  };
+  auto parseJson = [](const std::string& text) {
+    Json j = platform::ParseJson(text);
+    if (j.is_discarded()) throw Failure{"not JSON: " + text};
+    return j;
+  };
+  auto parseCount = [](const std::string& text) -> long long {
+    std::string t = Trim(text);
+    if (t.empty() || t.size() > 12 || t.find_first_not_of("0123456789") != std::string::npos)
+      throw Failure{"expected a whole number of frames, found \"" + t + "\""};
+    return std::stoll(t);
+  };
+
+  if (command == "frames") {
+    RunFrames(parseCount(rest));
+    return "ok";
+  }
+  if (command == "seconds") {
+    Json s = parseJson(rest);
+    if (!s.is_number() || s.get<double>() < 0 || s.get<double>() > 1e7)
+      throw Failure{"expected a number of seconds, found \"" + rest + "\""};
+    RunFrames(std::llround(s.get<double>() * fps_));
+    return "ok";
+  }
+  if (command == "press") {
+    std::string why = rt.Press(resolveObject(rest));
+    if (!why.empty()) throw Failure{why};
+    return "ok";
+  }
+  if (command == "slide") {
+    auto [ref, value] = SplitWord(rest);
+    Json v = parseJson(value);
+    if (!v.is_number()) throw Failure{"expected a number, found \"" + value + "\""};
+    std::string why = rt.Slide(resolveObject(ref), v.get<float>());
+    if (!why.empty()) throw Failure{why};
+    return "ok";
+  }
+  if (command == "call") {
+    auto [path, arg] = SplitWord(rest);
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos) throw Failure{"expected PATH.OPERATION"};
+    std::string op = path.substr(dot + 1);
+    std::unique_ptr<platform::FieldRef> target = resolve(path.substr(0, dot));
+    Json args = Json::array();
+    if (Object* o = target->AsObject()) {
+      if (op != "SetActive") throw Failure{"an object has only SetActive"};
+      Json v = parseJson(arg);
+      if (!v.is_boolean()) throw Failure{"SetActive takes true or false"};
+      o->SetActive(v.get<bool>());
+      return "ok";
+    }
+    platform::Component* c = target->AsComponent();
+    if (!c) throw Failure{path.substr(0, dot) + " is not a component"};
+    const platform::OpInfo* info = c->type()->FindOperation(op);
+    if (!info) throw Failure{c->id() + " has no operation \"" + op + "\""};
+    if (!arg.empty()) {
+      Json v = parseJson(arg);
+      if (info->params.size() > 1 && v.is_array())
+        args = v;
+      else
+        args.push_back(v);
+    }
+    std::string error;
+    Json result = info->invoke(*c, args, error);
+    if (!error.empty()) throw Failure{c->id() + "." + op + ": " + error};
+    return result.is_null() ? "ok" : result.dump();
+  }
+  if (command == "get") {
+    return resolve(rest)->Get().dump();
+  }
+  if (command == "set") {
+    auto [path, value] = SplitWord(rest);
+    std::string why = resolve(path)->Set(parseJson(value), context());
+    if (!why.empty()) throw Failure{why};
+    return "ok";
+  }
+  if (command == "status") {
+    Object* box = rt.FindObject("statusBox");
+    return Json(box ? box->text() : "").dump();
+  }
+  if (command == "scene") {
+    return Json(scene ? scene->name : "").dump();
+  }
+  if (command == "event") {
+    std::string e = Trim(rest);
+    if (e == "pause")
+      rt.Pause(true);
+    else if (e == "resume")
+      rt.Pause(false);
+    else if (e == "blur")
+      rt.Focus(false);
+    else if (e == "focus")
+      rt.Focus(true);
+    else if (e == "quit") {
+      rt.QuitApplication();
+      finished_ = true;
+    } else
+      throw Failure{"unknown event \"" + e + "\" (pause, resume, blur, focus, quit)"};
+    return "ok";
+  }
+  if (command == "prefs") {
+    auto [verb, tail] = SplitWord(rest);
+    auto [key, text] = SplitWord(tail);
+    platform::PrefsStore& prefs = game_->prefs();
+    if (key.empty()) throw Failure{"prefs " + verb + " needs a key"};
+    if (verb == "has") return prefs.HasKey(key) ? "true" : "false";
+    if (verb == "get") {
+      std::optional<std::string> v = prefs.GetString(key);
+      return v ? Json(*v).dump() : "null";
+    }
+    if (verb == "set") {
+      // TEXT is the rest of the line as typed, spaces included.
+      size_t at = tail.find(key) + key.size();
+      std::string value = at < tail.size() ? tail.substr(at + 1) : "";
+      prefs.SetString(key, value);
+      return "ok";
+    }
+    if (verb == "delete") {
+      prefs.DeleteKey(key);
+      return "ok";
+    }
+    throw Failure{"unknown prefs command \"" + verb + "\" (has, get, set, delete)"};
+  }
+  if (command == "rng") {
+    auto [source, values] = SplitWord(rest);
+    platform::ScriptedRandom* target = source == "fresh"    ? &game_->freshRandom()
+                                       : source == "engine" ? &game_->engineRandom()
+                                                            : nullptr;
+    if (!target) throw Failure{"unknown random source \"" + source + "\" (fresh, engine)"};
+    std::istringstream in(values);
+    std::string word;
+    std::vector<double> parsed;
+    while (in >> word) {
+      Json v = parseJson(word);
+      if (!v.is_number()) throw Failure{"not a number: " + word};
+      parsed.push_back(v.get<double>());
+    }
+    if (parsed.empty()) throw Failure{"rng " + source + " needs at least one value"};
+    for (double v : parsed) target->Enqueue(v);
+    return "ok";
+  }
+  if (command == "log") {
+    Json lines = Json::array();
+    for (auto& l : platform::GetDebugLog().Take()) lines.push_back(l);
+    return lines.dump();
+  }
+  if (command == "dump") {
+    Json all = Json::object();
+    if (scene)
+      for (auto& c : scene->components) all[c->id()] = platform::ComponentDump(*c);
+    return all.dump();
+  }
+  throw Failure{"unknown command \"" + command +
+                "\" (frames, seconds, press, slide, call, get, set, status, scene, event, prefs, "
+                "rng, log, dump)"};
+}
+
+int Console::Run(std::istream& in, std::ostream& out) {
+  std::string line;
+  while (!finished_ && std::getline(in, line)) {
+    std::optional<std::string> answer = Execute(line);
+    if (answer) out << *answer << std::endl;
+  }
+  return failed_ ? 1 : 0;
+}
+
+int Main(int argc, char** argv) {
+  ConsoleOptions options;
+  std::string script;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
+      return argv[++i];
+    };
+    try {
+      if (a == "--assets")
+        options.game.assetsDir = value();
+      else if (a == "--prefs")
+        options.game.prefsFile = value();
+      else if (a == "--memory-prefs")
+        options.game.memoryPrefs = true;
+      else if (a == "--lang")
+        options.game.languageCode = value();
+      else if (a == "--seed")
+        options.game.seed = std::stoull(value());
+      else if (a == "--fps") {
+        options.fps = std::stoi(value());
+        if (options.fps < 1 || options.fps > 1000) throw std::invalid_argument("--fps: 1..1000");
+      } else if (a == "--script")
+        script = value();
+      else
+        throw std::invalid_argument("unknown option " + a);
+    } catch (const std::exception& e) {
+      std::cerr << "streetlife console: " << e.what() << "\n";
+      return 2;
+    }
+  }
+  try {
+    Console console(std::move(options));
+    if (script.empty()) return console.Run(std::cin, std::cout);
+    std::ifstream in(script);
+    if (!in) {
+      std::cerr << "streetlife console: cannot read " << script << "\n";
+      return 2;
+    }
+    return console.Run(in, std::cout);
+  } catch (const std::exception& e) {
+    std::cerr << "streetlife: " << e.what() << "\n";
+    return 2;
+  }
+}
+
+}  // namespace console

@@ -1,0 +1,17 @@
+// Placeholder until this shop is built: only what other components call.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace game {
+
+class GovernmentController : public platform::Component {
+ public:
+  void BuyBtton(int32_t) {}
+};
+
+}  // namespace game

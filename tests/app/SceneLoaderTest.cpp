@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "platform/Scene.h"
+#include "support/Probe.h"
+#include "support/ProbeConsole.h"
+
+namespace {
+
+using probe::Cmd;
+
+// Each broken fixture is refused whole, with the file and the path of its fault.
+TEST(SceneLoader, RefusesABrokenSceneNamingFileAndPath) {
+  struct Case {
+    const char* scene;
+    const char* message;
+  } cases[] = {
+      {"BadType", "BadType.json: components[0].type: unknown component type \"Nope\""},
+      {"BadField", "BadField.json: components[0].fields.cuont: unknown field"},
+      {"BadValue",
+       "BadValue.json: components[0].fields.count: expected a whole number, found the string "
+       "\"three\""},
+      {"BadRange", "BadRange.json: components[0].fields.count: value 3000000000 is out of range"},
+      {"BadReference",
+       "BadReference.json: components[0].fields.buttons[0]: no object \"#nothere\""},
+      {"BadDuplicate", "BadDuplicate.json: objects[1].children[0].id: duplicate object id \"a\""},
+      {"BadOperation",
+       "BadOperation.json: objects[0].onClick[0].call: component \"Probe\" has no operation "
+       "\"Nothing\""},
+      {"BadArgument",
+       "BadArgument.json: objects[0].onClick[0].arg: Probe.Add takes a whole number, found the "
+       "string \"ten\""},
+      {"BadJson", "BadJson.json: not valid JSON"},
+      {"Missing", "Missing.json: scene file not found"},
+  };
+  auto c = probe::FixtureConsole();
+  for (const Case& k : cases) {
+    EXPECT_EQ(Cmd(*c, std::string("call first.Go \"") + k.scene + "\""), "ok");
+    EXPECT_EQ(Cmd(*c, "frames 1"), std::string("error: ") + k.message) << k.scene;
+    EXPECT_EQ(Cmd(*c, "scene"), "\"Probe\"") << "the running scene stays";
+  }
+}
+
+TEST(SceneLoader, ReportsEveryFaultOfAFileAtOnce) {
+  auto c = probe::FixtureConsole();
+  EXPECT_EQ(Cmd(*c, "call first.Go \"BadMany\""), "ok");
+  std::string answer = Cmd(*c, "frames 1");
+  EXPECT_NE(answer.find("components[0].fields.count"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("components[0].fields.label"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("objects[0].kind"), std::string::npos) << answer;
+}
+
+TEST(SceneLoader, IncludedFilesHangTheirObjectsUnderTheScenes) {
+  auto c = probe::FixtureConsole("Other");
+  EXPECT_EQ(Cmd(*c, "get partner.box.text"), "\"from the part\"");
+  EXPECT_EQ(Cmd(*c, "get partner.other"), "\"solo\"");
+  EXPECT_EQ(Cmd(*c, "call #statusBox.SetActive false"), "ok");
+  EXPECT_EQ(Cmd(*c, "get #extra.shownInHierarchy"), "false");
+}
+
+TEST(SceneLoader, ALoadTakesEffectAtTheEndOfTheFrame) {
+  auto c = probe::FixtureConsole();
+  probe::Destroyed().clear();
+  auto* first = static_cast<probe::Probe*>(c->game().runtime().scene()->FindComponent("first"));
+  std::shared_ptr<probe::Probe> keep = first->Self<probe::Probe>();
+  EXPECT_EQ(Cmd(*c, "call first.Go \"Other\""), "ok");
+  EXPECT_EQ(Cmd(*c, "scene"), "\"Probe\"");
+  EXPECT_EQ(Cmd(*c, "frames 1"), "ok");
+  EXPECT_EQ(keep->events.back(), "Update") << "the old scene ran its whole last frame";
+  EXPECT_EQ(Cmd(*c, "scene"), "\"Other\"");
+  EXPECT_EQ(probe::Destroyed(), (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(keep->label, "Bye") << "a component held by its class outlives its scene";
+  auto* solo = static_cast<probe::Probe*>(c->game().runtime().scene()->FindComponent("solo"));
+  EXPECT_EQ(solo->events, (std::vector<std::string>{"Awake"})) << "created, not yet started";
+  EXPECT_EQ(Cmd(*c, "frames 1"), "ok");
+  EXPECT_EQ(solo->events, (std::vector<std::string>{"Awake", "Start", "Update"}));
+}
+
+}  // namespace

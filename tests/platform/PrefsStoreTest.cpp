@@ -1,0 +1,367 @@
+#include "platform/PrefsStore.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Assets.h"
+#include "platform/DebugLog.h"
+
+#ifndef __EMSCRIPTEN__
+#include <sys/resource.h>
+#endif
+
+namespace platform {
+namespace {
+
+// A fresh folder for one test, removed with everything in it afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = "/tmp/streetlife-prefs-XXXXXX";
+    if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+    path_ = pattern;
+  }
+  ~TempDir() { Remove(path_); }
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(path_.c_str())) {
+      while (const dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+      }
+      ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  static void Remove(const std::string& path) {
+    ::chmod(path.c_str(), 0700);
+    if (DIR* dir = ::opendir(path.c_str())) {
+      while (const dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") Remove(path + "/" + name);
+      }
+      ::closedir(dir);
+      ::rmdir(path.c_str());
+    } else {
+      ::unlink(path.c_str());
+    }
+  }
+
+  std::string path_;
+};
+
+void WriteFile(const std::string& path, const std::string& contents) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0) << path;
+  ASSERT_EQ(::write(fd, contents.data(), contents.size()), static_cast<ssize_t>(contents.size()));
+  ::close(fd);
+}
+
+std::string ReadFile(const std::string& path) { return ReadFileText(path).value_or("<missing>"); }
+
+// Collects what the store writes to the debug log instead of printing it.
+class CapturedLog {
+ public:
+  CapturedLog() {
+    GetDebugLog().Take();
+    GetDebugLog().SetStderr(false);
+    GetDebugLog().SetCapture(true);
+  }
+  ~CapturedLog() {
+    GetDebugLog().SetCapture(false);
+    GetDebugLog().SetStderr(true);
+  }
+  std::vector<std::string> Take() { return GetDebugLog().Take(); }
+};
+
+TEST(PrefsStore, KeysCanBeSetReadAndDeleted) {
+  TempDir dir;
+  MemoryPrefsStore memory;
+  FilePrefsStore file(dir / "prefs.json");
+  for (PrefsStore* store : std::vector<PrefsStore*>{&memory, &file}) {
+    EXPECT_FALSE(store->HasKey("SV"));
+    EXPECT_EQ(store->GetString("SV"), std::nullopt);
+    store->SetString("SV", "first");
+    store->SetString("SV", "second");
+    store->SetString("Empty", "");
+    EXPECT_TRUE(store->HasKey("SV"));
+    EXPECT_EQ(store->GetString("SV"), "second");
+    EXPECT_TRUE(store->HasKey("Empty"));  // an empty text is still a value
+    EXPECT_EQ(store->GetString("Empty"), "");
+    store->DeleteKey("SV");
+    store->DeleteKey("never set");
+    EXPECT_FALSE(store->HasKey("SV"));
+    EXPECT_EQ(store->GetString("SV"), std::nullopt);
+    EXPECT_TRUE(store->HasKey("Empty"));
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(store->lastError(), "");
+  }
+}
+
+TEST(PrefsStore, SaveRoundTripsThroughTheFileAndCreatesItsFolders) {
+  TempDir dir;
+  const std::string path = dir / "data/streetlife/prefs.json";
+  const std::string record = R"({"MoneyValue":-9223372036854775808,"HeroName":"Вася"})";
+  {
+    FilePrefsStore store(path);
+    store.SetString("SV", record);
+    store.SetString("Text", "Привет,\n\"мир\"\t\\");
+    store.SetString("Gone", "x");
+    store.DeleteKey("Gone");
+    ASSERT_TRUE(store.Save()) << store.lastError();
+  }
+  FilePrefsStore reopened(path);
+  EXPECT_EQ(reopened.lastError(), "");
+  EXPECT_EQ(reopened.GetString("SV"), record);
+  EXPECT_EQ(reopened.GetString("Text"), "Привет,\n\"мир\"\t\\");
+  EXPECT_FALSE(reopened.HasKey("Gone"));
+  // No temporary file is left beside the store.
+  EXPECT_EQ(ReadFile(dir / "data/streetlife/prefs.json").find("Gone"), std::string::npos);
+  DIR* folder = ::opendir((dir / "data/streetlife").c_str());
+  ASSERT_NE(folder, nullptr);
+  int entries = 0;
+  while (const dirent* entry = ::readdir(folder)) entries += entry->d_name[0] != '.';
+  ::closedir(folder);
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(PrefsStore, AStoreFileIsWrittenBackAsItWasRead) {
+  const std::string fixture = std::string(STREETLIFE_TEST_FIXTURES) + "/prefs/store.json";
+  const auto original = ReadFileText(fixture);
+#ifdef __EMSCRIPTEN__
+  if (!original) GTEST_SKIP() << "fixtures are not reachable from this build";
+#endif
+  ASSERT_TRUE(original) << fixture;
+  TempDir dir;
+  WriteFile(dir / "prefs.json", *original);
+  FilePrefsStore store(dir / "prefs.json");
+  EXPECT_EQ(store.lastError(), "");
+  EXPECT_EQ(store.GetString("Greeting"), "Привет,\nмир \"в кавычках\"");
+  EXPECT_EQ(store.GetString("Empty"), "");
+  ASSERT_TRUE(store.Save()) << store.lastError();
+  // Members in their order, 64-bit integers inside the record untouched.
+  EXPECT_EQ(ReadFile(dir / "prefs.json"), *original);
+}
+
+TEST(PrefsStore, CorruptFileIsRenamedAsideAndReported) {
+  const struct {
+    const char* contents;
+    const char* fault;
+  } cases[] = {
+      {"{\"SV\": \"abc\"", "is not valid JSON (parse error at line 1, column 13"},
+      {"{\n  \"SV\": \"abc\",\n  oops\n}", "is not valid JSON (parse error at line 3, column 3"},
+      {"", "is not valid JSON"},
+      {"{\"SV\": \"abc\"} trailing", "is not valid JSON"},
+      {"{\"SV\": \"\xff\"}", "is not valid JSON"},
+      {"[\"SV\", \"abc\"]", "holds an array, not a JSON object"},
+      {"\"SV\"", "holds a string, not a JSON object"},
+      {"{\"SV\": \"abc\", \"Money\": 150}", "has member \"Money\" holding a number, not a string"},
+      {"{\"SV\": {\"Money\": \"150\"}}", "has member \"SV\" holding an object, not a string"},
+      {"{\"SV\": null}", "has member \"SV\" holding null, not a string"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.contents);
+    TempDir dir;
+    const std::string path = dir / "prefs.json";
+    WriteFile(path, c.contents);
+    CapturedLog log;
+    FilePrefsStore store(path);
+    EXPECT_FALSE(store.HasKey("SV"));
+    const auto names = dir.Names();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].rfind("prefs.json.corrupt-", 0), 0u) << names[0];
+    EXPECT_EQ(ReadFile(dir / names[0]), c.contents);  // kept byte for byte
+    const auto lines = log.Take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(path + " " + c.fault), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(names[0]), std::string::npos) << lines[0];
+    EXPECT_EQ(store.lastError(), lines[0]);
+    // The store starts empty and saves normally; the corrupt copy stays.
+    store.SetString("SV", "new");
+    ASSERT_TRUE(store.Save()) << store.lastError();
+    EXPECT_EQ(FilePrefsStore(path).GetString("SV"), "new");
+    EXPECT_EQ(dir.Names().size(), 2u);
+  }
+}
+
+TEST(PrefsStore, ASecondCorruptFileDoesNotReplaceTheFirstAside) {
+  TempDir dir;
+  CapturedLog log;
+  WriteFile(dir / "prefs.json", "first {");
+  FilePrefsStore first(dir / "prefs.json");
+  WriteFile(dir / "prefs.json", "second {");
+  FilePrefsStore second(dir / "prefs.json");
+  const auto names = dir.Names();
+  ASSERT_EQ(names.size(), 2u);
+  std::vector<std::string> contents{ReadFile(dir / names[0]), ReadFile(dir / names[1])};
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{"first {", "second {"}));
+}
+
+TEST(PrefsStore, SaveFailsCleanlyWhenTheFolderCannotBeMade) {
+  TempDir dir;
+  WriteFile(dir / "file", "not a folder");
+  FilePrefsStore store(dir / "file/prefs.json");
+  store.SetString("SV", "kept");
+  EXPECT_FALSE(store.Save());
+  EXPECT_NE(store.lastError().find("cannot save prefs to " + (dir / "file/prefs.json")),
+            std::string::npos);
+  EXPECT_NE(store.lastError().find(dir / "file"), std::string::npos) << store.lastError();
+  EXPECT_EQ(store.GetString("SV"), "kept");  // nothing is lost; a later Save() can succeed
+  EXPECT_EQ(ReadFile(dir / "file"), "not a folder");
+}
+
+TEST(PrefsStore, TextThatIsNotUtf8IsRefusedAndTheOldFileKept) {
+  TempDir dir;
+  FilePrefsStore store(dir / "prefs.json");
+  store.SetString("SV", "old");
+  ASSERT_TRUE(store.Save());
+  const std::string before = ReadFile(dir / "prefs.json");
+  store.SetString("SV", "broken \xff");
+  EXPECT_FALSE(store.Save());
+  EXPECT_NE(store.lastError().find("the value of \"SV\" is not valid UTF-8"), std::string::npos)
+      << store.lastError();
+  EXPECT_EQ(ReadFile(dir / "prefs.json"), before);
+  EXPECT_EQ(store.GetString("SV"), "broken \xff");
+}
+
+#ifndef __EMSCRIPTEN__
+// A write that fails midway (here: the file-size limit, which binds root too) must leave the old
+// store as it was and no temporary file behind.
+TEST(PrefsStore, FailedWriteLeavesTheOldFileIntact) {
+  TempDir dir;
+  FilePrefsStore store(dir / "prefs.json");
+  store.SetString("SV", "old");
+  ASSERT_TRUE(store.Save());
+  const std::string before = ReadFile(dir / "prefs.json");
+
+  store.SetString("SV", std::string(4096, 'x'));
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool saved_ok = store.Save();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_FALSE(saved_ok);
+  EXPECT_NE(store.lastError().find("cannot write " + (dir / "prefs.json.tmp-")), std::string::npos)
+      << store.lastError();
+  EXPECT_EQ(ReadFile(dir / "prefs.json"), before);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"prefs.json"});
+  ASSERT_TRUE(store.Save()) << store.lastError();  // the changes were kept for the next try
+  EXPECT_EQ(FilePrefsStore(dir / "prefs.json").GetString("SV"), std::string(4096, 'x'));
+}
+
+// Runs `body` in a child process that cannot write into folders it does not own: as root it
+// first drops to an unprivileged user, whose folders a root test can still make read-only.
+template <class Body>
+void AsUnprivilegedUser(Body body) {
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
+        std::_Exit(body() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(PrefsStore, SaveIntoAReadOnlyFolderLeavesTheOldFileIntact) {
+  TempDir dir;
+  {
+    FilePrefsStore store(dir / "prefs.json");
+    store.SetString("SV", "old");
+    ASSERT_TRUE(store.Save());
+  }
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  AsUnprivilegedUser([&] {
+    FilePrefsStore store(dir / "prefs.json");
+    store.SetString("SV", "new");
+    const bool refused = !store.Save();
+    const bool named = store.lastError().find("cannot create " + (dir / "prefs.json.tmp-")) !=
+                       std::string::npos;
+    if (!named) std::fprintf(stderr, "%s\n", store.lastError().c_str());
+    return refused && named && store.GetString("SV") == "new";
+  });
+  EXPECT_EQ(FilePrefsStore(dir / "prefs.json").GetString("SV"), "old");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"prefs.json"});
+}
+
+TEST(PrefsStore, CorruptFileThatCannotBeSetAsideIsNeverOverwritten) {
+  TempDir dir;
+  WriteFile(dir / "prefs.json", "{ broken");
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  AsUnprivilegedUser([&] {
+    GetDebugLog().SetStderr(false);
+    FilePrefsStore store(dir / "prefs.json");
+    const bool warned = store.lastError().find("will not be overwritten") != std::string::npos;
+    store.SetString("SV", "new");
+    const bool refused = !store.Save();
+    const bool stillSays = store.lastError().find("will not be overwritten") != std::string::npos;
+    return warned && refused && stillSays;
+  });
+  ::chmod(dir.path().c_str(), 0755);
+  EXPECT_EQ(ReadFile(dir / "prefs.json"), "{ broken");
+  // Once the folder is writable again, the next run sets it aside as usual.
+  CapturedLog log;
+  FilePrefsStore store(dir / "prefs.json");
+  store.SetString("SV", "new");
+  EXPECT_TRUE(store.Save()) << store.lastError();
+  EXPECT_EQ(dir.Names().size(), 2u);
+}
+#endif
+
+TEST(PrefsStore, DefaultPathFollowsTheDataHome) {
+  auto saved = [](const char* name) -> std::optional<std::string> {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  };
+  const auto xdg = saved("XDG_DATA_HOME"), home = saved("HOME");
+  ::setenv("HOME", "/home/player", 1);
+  ::setenv("XDG_DATA_HOME", "/data/home", 1);
+  EXPECT_EQ(FilePrefsStore::DefaultPath(), "/data/home/streetlife/prefs.json");
+  ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
+  EXPECT_EQ(FilePrefsStore::DefaultPath(), "/home/player/.local/share/streetlife/prefs.json");
+  ::unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(FilePrefsStore::DefaultPath(), "/home/player/.local/share/streetlife/prefs.json");
+  auto restore = [](const char* name, const std::optional<std::string>& value) {
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
+  };
+  restore("XDG_DATA_HOME", xdg);
+  restore("HOME", home);
+}
+
+TEST(PrefsStore, GlobalStoreCanBeReplacedAndRestored) {
+  PrefsStore& fallback = Prefs();
+  MemoryPrefsStore mine;
+  SetPrefs(&mine);
+  Prefs().SetString("SaveName", "SV");
+  EXPECT_EQ(mine.GetString("SaveName"), "SV");
+  SetPrefs(nullptr);
+  EXPECT_EQ(&Prefs(), &fallback);
+}
+
+}  // namespace
+}  // namespace platform

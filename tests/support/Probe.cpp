@@ -1,0 +1,19 @@
+#include "support/Probe.h"
+
+#include "app/Registry.h"
+#include "platform/Engine.h"
+
+namespace probe {
+
+std::vector<std::string>& Destroyed() {
+  static std::vector<std::string> list;
+  return list;
+}
+
+void Probe::Go(std::string scene) { platform::LoadScene(scene); }
+void Probe::OnDestroy() { Destroyed().push_back(id()); }
+
+using ProbeType = Probe;
+STREETLIFE_COMPONENT(Probe)
+
+}  // namespace probe
