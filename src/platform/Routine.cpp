@@ -47,19 +47,20 @@ void RoutineScheduler::Step(Instance& instance) {
   if (instance.handle.done()) {
     std::exception_ptr error = instance.handle.promise().error;
     instance.stopped = true;
+    dirty_ = true;
     if (error) std::rethrow_exception(error);
   }
 }
 
 void RoutineScheduler::Stop(Component* owner, const std::string& name) {
   for (auto& i : instances_)
-    if (i->owner == owner && i->name == name) i->stopped = true;
+    if (i->owner == owner && i->name == name) i->stopped = dirty_ = true;
   if (depth_ == 0) Compact();
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
   for (auto& i : instances_)
-    if (i->owner == owner) i->stopped = true;
+    if (i->owner == owner) i->stopped = dirty_ = true;
   if (depth_ == 0) Compact();
 }
 
@@ -95,9 +96,15 @@ void RoutineScheduler::Tick() {
 }
 
 void RoutineScheduler::Compact() {
+  if (!dirty_) return;
+  dirty_ = false;
   // A stopped instance that is still on the stack is destroyed once it has suspended.
   auto dead = [&](const std::unique_ptr<Instance>& i) {
-    if (!i->stopped || i.get() == running_) return false;
+    if (!i->stopped) return false;
+    if (i.get() == running_) {
+      dirty_ = true;  // still on the stack: the next compaction takes it
+      return false;
+    }
     i->handle.destroy();
     return true;
   };

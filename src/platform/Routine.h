@@ -104,6 +104,7 @@ class RoutineScheduler {
   std::vector<std::unique_ptr<Instance>> instances_;
   Instance* running_ = nullptr;
   int depth_ = 0;
+  bool dirty_ = false;  // some instance has stopped and awaits removal
 };
 
 }  // namespace platform
