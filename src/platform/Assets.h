@@ -37,7 +37,9 @@ class MemoryAssets : public Assets {
  public:
   MemoryAssets() = default;
   explicit MemoryAssets(std::map<std::string, std::string> files) : files_(std::move(files)) {}
-  void Add(const std::string& relPath, std::string contents) { files_[relPath] = std::move(contents); }
+  void Add(const std::string& relPath, std::string contents) {
+    files_[relPath] = std::move(contents);
+  }
   std::optional<std::string> Read(const std::string& relPath) const override;
   std::vector<std::string> List(const std::string& dir, const std::string& ext) const override;
   std::string Describe() const override;

@@ -82,7 +82,8 @@ Decimal RoundTo(const Decimal& d, size_t significant, Rounding rounding) {
   if (rounding == Rounding::HalfEven) {
     char next = d.digits[significant];
     bool exactlyHalf = next == '5' && d.digits.size() == significant + 1;
-    up = next > '5' || (next == '5' && !exactlyHalf) || (exactlyHalf && (r.digits.back() - '0') % 2);
+    up =
+        next > '5' || (next == '5' && !exactlyHalf) || (exactlyHalf && (r.digits.back() - '0') % 2);
   }
   if (up) {
     size_t i = r.digits.size();

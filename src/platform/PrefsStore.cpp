@@ -72,7 +72,8 @@ class StoreReader : public nlohmann::json_sax<Json> {
     // nlohmann's text names the line and column: "parse error at line 3, column 1: ...".
     std::string what = e.what();
     auto bracket = what.find("] ");
-    fault = "is not valid JSON (" + (bracket == std::string::npos ? what : what.substr(bracket + 2)) + ")";
+    fault = "is not valid JSON (" +
+            (bracket == std::string::npos ? what : what.substr(bracket + 2)) + ")";
     return false;
   }
 
@@ -199,8 +200,8 @@ bool FilePrefsStore::SetAside(const std::string& reason) {
     error = errno;
   }
   mayWrite_ = false;
-  lastError_ = "prefs: " + path_ + " " + reason + "; cannot rename it aside (" +
-               ErrorText(error) + "), so it will not be overwritten";
+  lastError_ = "prefs: " + path_ + " " + reason + "; cannot rename it aside (" + ErrorText(error) +
+               "), so it will not be overwritten";
   Log(lastError_);
   return false;
 }
@@ -243,7 +244,8 @@ bool FilePrefsStore::Save() {
   }
   // The rename is durable only once the folder's entry is on disk too.
   const int dirFd = ::open(dir.c_str(), O_RDONLY | O_CLOEXEC);
-  if (dirFd < 0) return fail("saved, but cannot open folder " + dir + " to sync it: " + ErrorText(errno));
+  if (dirFd < 0)
+    return fail("saved, but cannot open folder " + dir + " to sync it: " + ErrorText(errno));
   const bool synced = ::fsync(dirFd) == 0 || errno == EINVAL;  // EINVAL: cannot sync a folder here
   const int syncError = errno;
   ::close(dirFd);
@@ -254,7 +256,7 @@ bool FilePrefsStore::Save() {
 
 std::string FilePrefsStore::DefaultPath() {
   const std::string tail = "/streetlife/prefs.json";
-  // The base directory specification says a relative XDG_DATA_HOME is to be ignored.
+  // XDG base directories: a relative XDG_DATA_HOME is to be ignored.
   if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') return data + tail;
   if (const char* home = std::getenv("HOME"); home && home[0] != '\0')
     return std::string(home) + "/.local/share" + tail;

@@ -26,7 +26,8 @@ int32_t DrawInt(std::mt19937& generator, int32_t minInclusive, int32_t maxExclus
   if (maxExclusive <= minInclusive) return minInclusive;
   // In 64 bits: the width of [INT32_MIN, INT32_MAX) does not fit in 32.
   const auto count = static_cast<uint64_t>(int64_t{maxExclusive} - minInclusive);
-  return static_cast<int32_t>(int64_t{minInclusive} + static_cast<int64_t>(Below(generator, count)));
+  return static_cast<int32_t>(int64_t{minInclusive} +
+                              static_cast<int64_t>(Below(generator, count)));
 }
 
 // One of 2^24 + 1 evenly spaced points from min to max, both ends included.
@@ -110,8 +111,8 @@ float ScriptedRandom::Range(float minInclusive, float maxInclusive) {
   const bool representable = std::fabs(value) <= std::numeric_limits<float>::max();
   const float drawn = representable ? static_cast<float>(value) : 0.0f;
   if (!representable || !(drawn >= minInclusive && drawn <= highest)) {
-    throw ScriptedDrawError("scripted draw " + ToText(value) + " outside [" +
-                            ToText(minInclusive) + ", " + ToText(maxInclusive) + "]");
+    throw ScriptedDrawError("scripted draw " + ToText(value) + " outside [" + ToText(minInclusive) +
+                            ", " + ToText(maxInclusive) + "]");
   }
   return drawn;
 }
@@ -126,7 +127,8 @@ int32_t ScriptedRandom::Range(int32_t minInclusive, int32_t maxExclusive) {
     throw ScriptedDrawError("scripted draw " + ToText(value) + " outside " + range);
   }
   if (value != std::floor(value)) {
-    throw ScriptedDrawError("scripted draw " + ToText(value) + " is not a whole number in " + range);
+    throw ScriptedDrawError("scripted draw " + ToText(value) + " is not a whole number in " +
+                            range);
   }
   return static_cast<int32_t>(value);
 }

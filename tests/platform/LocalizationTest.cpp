@@ -1,11 +1,10 @@
-#include "platform/Localization.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/Assets.h"
+#include "platform/Localization.h"
 
 namespace platform {
 namespace {
@@ -61,8 +60,8 @@ TEST(Localization, FormatCases) {
       {"empty cells after the last language", "Key,Russian,English\nk,a,b,,\n", "English", "k",
        "b"},
       {"an empty text is a text", "Key,Russian,English\nk,,b", "Russian", "k", ""},
-      {"a quote right after a quote is content", "Key,Russian,English\nk,\"\"a\",b", "Russian",
-       "k", "\"a"},
+      {"a quote right after a quote is content", "Key,Russian,English\nk,\"\"a\",b", "Russian", "k",
+       "\"a"},
       {"columns in any order", "Key,English,Russian\nk,Yes,Да", "Russian", "k", "Да"},
   };
   for (const auto& c : cases) {

@@ -1,5 +1,3 @@
-#include "platform/NumberText.h"
-
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -10,6 +8,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "platform/NumberText.h"
 
 namespace platform {
 namespace {
@@ -38,7 +38,7 @@ TEST(NumberText, DoublesInGeneralFormatWithFifteenDigits) {
       {1e14, "100000000000000"},
       {1e15, "1E+15"},
       {123456789012345.6, "123456789012346"},
-      {999999999999999.9, "1E+15"},  // rounding carries into a new exponent
+      {999999999999999.9, "1E+15"},            // rounding carries into a new exponent
       {100000000000002.5, "100000000000002"},  // an exact tie goes to even
       {100000000000003.5, "100000000000004"},
       {0.0001, "0.0001"},

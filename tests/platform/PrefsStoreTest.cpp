@@ -1,12 +1,6 @@
-#include "platform/PrefsStore.h"
-
-#include <dirent.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/Assets.h"
 #include "platform/DebugLog.h"
+#include "platform/PrefsStore.h"
 
 #ifndef __EMSCRIPTEN__
 #include <sys/resource.h>
@@ -23,56 +19,6 @@
 
 namespace platform {
 namespace {
-
-// A fresh folder for one test, removed with everything in it afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = "/tmp/streetlife-prefs-XXXXXX";
-    if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
-  }
-  ~TempDir() { Remove(path_); }
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(path_.c_str())) {
-      while (const dirent* entry = ::readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-      }
-      ::closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  static void Remove(const std::string& path) {
-    ::chmod(path.c_str(), 0700);
-    if (DIR* dir = ::opendir(path.c_str())) {
-      while (const dirent* entry = ::readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..") Remove(path + "/" + name);
-      }
-      ::closedir(dir);
-      ::rmdir(path.c_str());
-    } else {
-      ::unlink(path.c_str());
-    }
-  }
-
-  std::string path_;
-};
-
-void WriteFile(const std::string& path, const std::string& contents) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(fd, 0) << path;
-  ASSERT_EQ(::write(fd, contents.data(), contents.size()), static_cast<ssize_t>(contents.size()));
-  ::close(fd);
-}
 
 std::string ReadFile(const std::string& path) { return ReadFileText(path).value_or("<missing>"); }
 
@@ -90,6 +36,13 @@ class CapturedLog {
   }
   std::vector<std::string> Take() { return GetDebugLog().Take(); }
 };
+
+// Saves "old" under SV and returns the store file's text.
+std::string SaveOld(FilePrefsStore& store) {
+  store.SetString("SV", "old");
+  EXPECT_TRUE(store.Save()) << store.lastError();
+  return ReadFile(store.path());
+}
 
 TEST(PrefsStore, KeysCanBeSetReadAndDeleted) {
   TempDir dir;
@@ -132,14 +85,9 @@ TEST(PrefsStore, SaveRoundTripsThroughTheFileAndCreatesItsFolders) {
   EXPECT_EQ(reopened.GetString("SV"), record);
   EXPECT_EQ(reopened.GetString("Text"), "Привет,\n\"мир\"\t\\");
   EXPECT_FALSE(reopened.HasKey("Gone"));
+  EXPECT_EQ(ReadFile(path).find("Gone"), std::string::npos);
   // No temporary file is left beside the store.
-  EXPECT_EQ(ReadFile(dir / "data/streetlife/prefs.json").find("Gone"), std::string::npos);
-  DIR* folder = ::opendir((dir / "data/streetlife").c_str());
-  ASSERT_NE(folder, nullptr);
-  int entries = 0;
-  while (const dirent* entry = ::readdir(folder)) entries += entry->d_name[0] != '.';
-  ::closedir(folder);
-  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(dir.Names("data/streetlife"), std::vector<std::string>{"prefs.json"});
 }
 
 TEST(PrefsStore, AStoreFileIsWrittenBackAsItWasRead) {
@@ -150,7 +98,7 @@ TEST(PrefsStore, AStoreFileIsWrittenBackAsItWasRead) {
 #endif
   ASSERT_TRUE(original) << fixture;
   TempDir dir;
-  WriteFile(dir / "prefs.json", *original);
+  dir.Write("prefs.json", *original);
   FilePrefsStore store(dir / "prefs.json");
   EXPECT_EQ(store.lastError(), "");
   EXPECT_EQ(store.GetString("Greeting"), "Привет,\nмир \"в кавычках\"");
@@ -180,7 +128,7 @@ TEST(PrefsStore, CorruptFileIsRenamedAsideAndReported) {
     SCOPED_TRACE(c.contents);
     TempDir dir;
     const std::string path = dir / "prefs.json";
-    WriteFile(path, c.contents);
+    dir.Write("prefs.json", c.contents);
     CapturedLog log;
     FilePrefsStore store(path);
     EXPECT_FALSE(store.HasKey("SV"));
@@ -204,9 +152,9 @@ TEST(PrefsStore, CorruptFileIsRenamedAsideAndReported) {
 TEST(PrefsStore, ASecondCorruptFileDoesNotReplaceTheFirstAside) {
   TempDir dir;
   CapturedLog log;
-  WriteFile(dir / "prefs.json", "first {");
+  dir.Write("prefs.json", "first {");
   FilePrefsStore first(dir / "prefs.json");
-  WriteFile(dir / "prefs.json", "second {");
+  dir.Write("prefs.json", "second {");
   FilePrefsStore second(dir / "prefs.json");
   const auto names = dir.Names();
   ASSERT_EQ(names.size(), 2u);
@@ -217,7 +165,7 @@ TEST(PrefsStore, ASecondCorruptFileDoesNotReplaceTheFirstAside) {
 
 TEST(PrefsStore, SaveFailsCleanlyWhenTheFolderCannotBeMade) {
   TempDir dir;
-  WriteFile(dir / "file", "not a folder");
+  dir.Write("file", "not a folder");
   FilePrefsStore store(dir / "file/prefs.json");
   store.SetString("SV", "kept");
   EXPECT_FALSE(store.Save());
@@ -231,9 +179,7 @@ TEST(PrefsStore, SaveFailsCleanlyWhenTheFolderCannotBeMade) {
 TEST(PrefsStore, TextThatIsNotUtf8IsRefusedAndTheOldFileKept) {
   TempDir dir;
   FilePrefsStore store(dir / "prefs.json");
-  store.SetString("SV", "old");
-  ASSERT_TRUE(store.Save());
-  const std::string before = ReadFile(dir / "prefs.json");
+  const std::string before = SaveOld(store);
   store.SetString("SV", "broken \xff");
   EXPECT_FALSE(store.Save());
   EXPECT_NE(store.lastError().find("the value of \"SV\" is not valid UTF-8"), std::string::npos)
@@ -248,9 +194,7 @@ TEST(PrefsStore, TextThatIsNotUtf8IsRefusedAndTheOldFileKept) {
 TEST(PrefsStore, FailedWriteLeavesTheOldFileIntact) {
   TempDir dir;
   FilePrefsStore store(dir / "prefs.json");
-  store.SetString("SV", "old");
-  ASSERT_TRUE(store.Save());
-  const std::string before = ReadFile(dir / "prefs.json");
+  const std::string before = SaveOld(store);
 
   store.SetString("SV", std::string(4096, 'x'));
   rlimit saved{};
@@ -288,16 +232,15 @@ TEST(PrefsStore, SaveIntoAReadOnlyFolderLeavesTheOldFileIntact) {
   TempDir dir;
   {
     FilePrefsStore store(dir / "prefs.json");
-    store.SetString("SV", "old");
-    ASSERT_TRUE(store.Save());
+    SaveOld(store);
   }
   ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
   AsUnprivilegedUser([&] {
     FilePrefsStore store(dir / "prefs.json");
     store.SetString("SV", "new");
     const bool refused = !store.Save();
-    const bool named = store.lastError().find("cannot create " + (dir / "prefs.json.tmp-")) !=
-                       std::string::npos;
+    const bool named =
+        store.lastError().find("cannot create " + (dir / "prefs.json.tmp-")) != std::string::npos;
     if (!named) std::fprintf(stderr, "%s\n", store.lastError().c_str());
     return refused && named && store.GetString("SV") == "new";
   });
@@ -307,7 +250,7 @@ TEST(PrefsStore, SaveIntoAReadOnlyFolderLeavesTheOldFileIntact) {
 
 TEST(PrefsStore, CorruptFileThatCannotBeSetAsideIsNeverOverwritten) {
   TempDir dir;
-  WriteFile(dir / "prefs.json", "{ broken");
+  dir.Write("prefs.json", "{ broken");
   ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
   AsUnprivilegedUser([&] {
     GetDebugLog().SetStderr(false);

@@ -1,5 +1,3 @@
-#include "platform/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "platform/Random.h"
 
 namespace platform {
 namespace {
@@ -26,8 +26,8 @@ TEST(Random, FloatRangeIncludesBothEnds) {
     const float x = random.Range(-0.5f, 2.0f);
     ASSERT_GE(x, -0.5f);
     ASSERT_LE(x, 2.0f);
-    const float wide = random.Range(-std::numeric_limits<float>::max(),
-                                    std::numeric_limits<float>::max());
+    const float wide =
+        random.Range(-std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
     ASSERT_TRUE(std::isfinite(wide));
   }
 }
