@@ -15,6 +15,7 @@
 
 #ifndef __EMSCRIPTEN__
 #include <sys/resource.h>
+#include <sys/wait.h>
 #endif
 
 namespace platform {
@@ -216,19 +217,32 @@ TEST(PrefsStore, FailedWriteLeavesTheOldFileIntact) {
   EXPECT_EQ(FilePrefsStore(dir / "prefs.json").GetString("SV"), std::string(4096, 'x'));
 }
 
-// Runs `body` in a child process that cannot write into folders it does not own: as root it
-// first drops to an unprivileged user, whose folders a root test can still make read-only.
+bool DropPrivileges() { return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0); }
+
+// Whether a child process can run without root's right to write anywhere (a container may not
+// map the unprivileged user).
+bool CanRunUnprivileged() {
+  const pid_t child = ::fork();
+  if (child == 0) std::_Exit(DropPrivileges() ? 0 : 1);
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+// Runs `body` in a child process for which a folder without write permission is read-only: as
+// root it first drops to the unprivileged user 65534.
 template <class Body>
 void AsUnprivilegedUser(Body body) {
   EXPECT_EXIT(
       {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
+        if (!DropPrivileges()) std::_Exit(2);
         std::_Exit(body() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }
 
 TEST(PrefsStore, SaveIntoAReadOnlyFolderLeavesTheOldFileIntact) {
+  if (!CanRunUnprivileged()) GTEST_SKIP() << "cannot drop root's privileges here";
   TempDir dir;
   {
     FilePrefsStore store(dir / "prefs.json");
@@ -249,6 +263,7 @@ TEST(PrefsStore, SaveIntoAReadOnlyFolderLeavesTheOldFileIntact) {
 }
 
 TEST(PrefsStore, CorruptFileThatCannotBeSetAsideIsNeverOverwritten) {
+  if (!CanRunUnprivileged()) GTEST_SKIP() << "cannot drop root's privileges here";
   TempDir dir;
   dir.Write("prefs.json", "{ broken");
   ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
