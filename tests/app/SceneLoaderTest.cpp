@@ -76,3 +76,22 @@ TEST(SceneLoader, ALoadTakesEffectAtTheEndOfTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneLoader, AKeptObjectOutlivesItsScene) {
+  auto c = probe::FixtureConsole();
+  app::Runtime& rt = c->game().runtime();
+  rt.DontDestroyOnLoad(rt.FindObject("keep"));
+  rt.DontDestroyOnLoad(rt.FindObject("inner"));  // not a root object: stays with its scene
+  EXPECT_EQ(probe::Cmd(*c, "call first.Go \"Other\""), "ok");
+  EXPECT_EQ(probe::Cmd(*c, "frames 1"), "ok");
+  EXPECT_EQ(probe::Cmd(*c, "get #keep.shown"), "true");
+  EXPECT_EQ(probe::Cmd(*c, "get #inner.shown"), "error: no object \"#inner\"");
+  EXPECT_EQ(probe::Cmd(*c, "call solo.Go \"Probe\""), "ok");
+  EXPECT_EQ(probe::Cmd(*c, "frames 1"), "ok");
+  rt.DontDestroyOnLoad(rt.FindObject("keep"));  // the scene's own copy: the first kept stays
+  EXPECT_EQ(rt.persistent().size(), 1u);
+}
+
+}  // namespace
