@@ -266,6 +266,20 @@ class GameController : public platform::Component {
   void mainMenu();
   void panelLevelMainMenu();
   void LoseGame();
+
+  // Reads a saved text into `out`; returns every fault found, and leaves `out` alone unless there
+  // are none. A missing member reads as 0 or empty; a member of the wrong type, out of its
+  // field's range or unknown to this record is a fault.
+  static std::vector<std::string> ReadSave(const std::string& text, Save& out);
+
+ private:
+  void LoadGame();
+  void SetAsideSave(const std::string& text, const std::vector<std::string>& errors);
+  void OpenPanel(platform::Object* panel);
+  void ProposeName(const std::vector<std::string>& names);
+  platform::Object* HealthImage() const;
+  platform::Object* SatietyImage() const;
+  platform::Object* MoodImage() const;
 };
 
 }  // namespace game

@@ -54,6 +54,11 @@ class ThingsController : public platform::Component {
 
   void Property();
   void Transport();
+
+ private:
+  // A short catalogue is reported once, not on every frame.
+  bool warnedProperty_ = false;
+  bool warnedTransport_ = false;
 };
 
 }  // namespace game

@@ -1,0 +1,631 @@
+#include "core/GameController.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "app/Game.h"
+#include "app/Registry.h"
+#include "core/DigitGrouping.h"
+#include "core/Healthbar.h"
+#include "core/Moodbar.h"
+#include "core/Satietybar.h"
+#include "core/StatusBox.h"
+#include "core/ThingsController.h"
+#include "frontend/MenuController.h"
+#include "market/TradeController.h"
+#include "platform/DebugLog.h"
+#include "platform/Engine.h"
+#include "platform/Localization.h"
+#include "platform/NumberText.h"
+#include "platform/PrefsStore.h"
+#include "platform/Random.h"
+#include "platform/Reflect.h"
+#include "shops/BusinessController.h"
+#include "shops/GovernmentController.h"
+#include "shops/HealthController.h"
+#include "shops/MealDrinksController.h"
+#include "shops/ThePropertyController.h"
+#include "shops/TransportController.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kSaveKey = "SV";
+constexpr const char* kSetAsideKey = "SV.corrupt";
+constexpr const char* kSetAsideMessageKey = "Core.SaveSetAside";
+constexpr int32_t kCountdown = 10000;
+
+struct Message {
+  std::string GameController::*field;
+  const char* key;
+};
+
+// The message table, in the order it is filled.
+const std::array<Message, 37> kMessages = {{
+    {&GameController::isBought, "Other.isBought"},
+    {&GameController::HaventEnoughMoney, "Other.HaventEnoughMoney"},
+    {&GameController::StoleEat, "Other.StoleEat"},
+    {&GameController::StoleHealth, "Other.StoleHealth"},
+    {&GameController::CurrencyRUB, "Other.CurrencyRUB"},
+    {&GameController::CurrencyDOLLAR, "Other.CurrencyDOLLAR"},
+    {&GameController::YouRan, "Other.YouRan"},
+    {&GameController::NeedFlat, "Other.NeedFlat"},
+    {&GameController::Sneekers, "Other.Sneekers"},
+    {&GameController::RespectHavent, "Other.RespectHaventk"},
+    {&GameController::LearnNumbers, "Other.LearnNumbers"},
+    {&GameController::FinishSchool, "Other.FinishSchool"},
+    {&GameController::FinishPTY, "Other.FinishPTY"},
+    {&GameController::FinishMGY, "Other.FinishMGY"},
+    {&GameController::FinishOxford, "Other.FinishOxford"},
+    {&GameController::BuyDriverLicense, "Other.BuyDriverLicense"},
+    {&GameController::BuyBike, "Other.BuyBike"},
+    {&GameController::BuyCar, "Other.BuyCar"},
+    {&GameController::BuyMayBach, "Other.BuyMayBach"},
+    {&GameController::BuyHelicopter, "Other.BuyHelicopter"},
+    {&GameController::BuyYacht, "Other.BuyYacht"},
+    {&GameController::BuyBox, "Other.BuyBox"},
+    {&GameController::BuyTent, "Other.BuyTent"},
+    {&GameController::BuyApartment, "Other.BuyApartment"},
+    {&GameController::BuyCottage, "Other.BuyCottage"},
+    {&GameController::BuyOffice, "Other.BuyOffice"},
+    {&GameController::Immortal, "Other.Immortal"},
+    {&GameController::Stole, "Other.Stole"},
+    {&GameController::HaventEnoughBottle, "Other.HaventEnoughBottle"},
+    {&GameController::HealthEndReason, "Other.HealthEndReason"},
+    {&GameController::HealthAttention, "Other.HealthAttention"},
+    {&GameController::MoodEndReason, "Other.MoodEndReason"},
+    {&GameController::MoodAttention, "Other.MoodAttention"},
+    {&GameController::SatietyEndReason, "Other.SatietyEndReason"},
+    {&GameController::SatietyAttention, "Other.SatietyAttention"},
+    {&GameController::HaventMoney, "Other.HaventMoney"},
+    {&GameController::YouDie, "Other.YouDie"},
+}};
+
+// The saved possession flags and their members, in the record's order. One list serves saving
+// and loading, so a flag can never be written under one name and read under another.
+struct SavedFlag {
+  int32_t GameController::Save::*member;
+  bool ThingsController::*flag;
+};
+using S = GameController::Save;
+using T = ThingsController;
+const std::array<SavedFlag, 28> kSavedFlags = {{
+    {&S::sSercretDrink, &T::SecrekDrink},
+    {&S::sBuyBar, &T::BuyBar},
+    {&S::sGym, &T::Gym},
+    {&S::sPersonTrainer, &T::PersonTrainer},
+    {&S::sSneakers, &T::Sneakers},
+    {&S::sBike, &T::Bike},
+    {&S::sLadaCar, &T::LadaCar},
+    {&S::sMayBachCar, &T::MayBachCar},
+    {&S::sHelicopter, &T::Helicopter},
+    {&S::sYacht, &T::Yacht},
+    {&S::sBox, &T::Box},
+    {&S::sTent, &T::Tent},
+    {&S::sFlat, &T::Flat},
+    {&S::sFlatRent, &T::FlatRent},
+    {&S::sCottage, &T::Cottage},
+    {&S::sOffice, &T::Office},
+    {&S::sNums, &T::Nums},
+    {&S::sSchool, &T::School},
+    {&S::sPTY, &T::PTY},
+    {&S::sMGY, &T::MGY},
+    {&S::sOcsford, &T::Ocsford},
+    {&S::sDriverLicense, &T::DriverLicense},
+    {&S::sOldBomj, &T::OldBomj},
+    {&S::sCollectBottle, &T::BottleCollect},
+    {&S::sPassFlat, &T::PassFlat},
+    {&S::sCreateBand, &T::CreateBand},
+    {&S::sPassOffice, &T::PassOffice},
+    {&S::sCreateStartUP, &T::CreateStartUP},
+}};
+
+// Counters move by one at a time, but the console (and a hand-edited save) can put anything in
+// them; a counter at its limit stays there rather than wrapping.
+int32_t Plus(int32_t a, int32_t b) {
+  int64_t sum = static_cast<int64_t>(a) + b;
+  if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(sum);
+}
+
+void Show(platform::Object* o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+
+void SetText(platform::Object* o, const std::string& text) {
+  if (o) o->SetText(text);
+}
+
+// A bar the scene left out reads as full: a broken scene must not end a life on its own.
+float Fill(const platform::Object* image) { return image ? image->fillAmount() : 1.0f; }
+
+// Every message key, in both languages, or one fault listing all that are missing.
+std::string CheckMessageKeys() {
+  std::string missing;
+  std::vector<std::string> keys = GameController::MessageKeys();
+  keys.push_back(kSetAsideMessageKey);
+  for (const std::string& key : keys)
+    for (const char* language : {"Russian", "English"})
+      if (!platform::Localization().Has(language, key))
+        missing += (missing.empty() ? "" : ", ") + key + " (" + language + ")";
+  if (missing.empty()) return "";
+  return "Localization: the game's messages are missing: " + missing;
+}
+
+const bool kMessageCheck = (app::AddStartupCheck(CheckMessageKeys), true);
+
+// The text of a key in the current language; a missing key is reported and shows as itself, so
+// a broken table can be seen on screen instead of ending the game.
+std::string Lookup(const std::string& key) {
+  try {
+    return platform::Localization().Get(key);
+  } catch (const std::exception& e) {
+    platform::Log(std::string("GameController: ") + e.what());
+    return key;
+  }
+}
+
+}  // namespace
+
+const std::vector<std::string>& GameController::MessageKeys() {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> k;
+    for (const Message& m : kMessages) k.push_back(m.key);
+    return k;
+  }();
+  return keys;
+}
+
+template <class V>
+void GameController::visit(V& v) {
+  v("MagicShop", MagicShop);
+  v("healthbar", healthbar);
+  v("satietybar", satietybar);
+  v("moodbar", moodbar);
+  v("bottlebar", bottlebar);
+  v("rublebar", rublebar);
+  v("dollarbar", dollarbar);
+  v("respectbar", respectbar);
+  v("BottlesValue", BottlesValue);
+  v("MoneyValue", MoneyValue);
+  v("DollarsValue", DollarsValue);
+  v("RespectValue", RespectValue);
+  v("DayLiveValue", DayLiveValue);
+  v("TransportValue", TransportValue);
+  v("PropertValue", PropertValue);
+  v("JobValue", JobValue);
+  v("panelTrade", panelTrade);
+  v("panelMealandDrinks", panelMealandDrinks);
+  v("panelHealth", panelHealth);
+  v("panelJob", panelJob);
+  v("panelTransport", panelTransport);
+  v("panelTheProperty", panelTheProperty);
+  v("panelGambleGames", panelGambleGames);
+  v("panelCourse", panelCourse);
+  v("panelBusiness", panelBusiness);
+  v("panelGoverment", panelGoverment);
+  v("panelMagicShop", panelMagicShop);
+  v("mealDrinksController", mealDrinksController);
+  v("tradeController", tradeController);
+  v("healthController", healthController);
+  v("thePropertyController", thePropertyController);
+  v("thingsController", thingsController);
+  v("transportController", transportController);
+  v("governmentController", governmentController);
+  v("businessController", businessController);
+  v("MagicShopImageFilled", MagicShopImageFilled);
+  v("StartGamePanel", StartGamePanel);
+  v("SliderText", SliderText);
+  v("NamePlaceHolder", NamePlaceHolder);
+  v("Names", Names);
+  v("NamesEN", NamesEN);
+  v("restoreGameEnd", restoreGameEnd);
+  v("textEndReason", textEndReason);
+  v("btnBonus", btnBonus);
+  v("dayToDie", dayToDie);
+  v("Name", Name);
+  v("statusBox", statusBox);
+  v("isBought", isBought);
+  v("HaventEnoughMoney", HaventEnoughMoney);
+  v("StoleEat", StoleEat);
+  v("StoleHealth", StoleHealth);
+  v("CurrencyRUB", CurrencyRUB);
+  v("CurrencyDOLLAR", CurrencyDOLLAR);
+  v("YouRan", YouRan);
+  v("NeedFlat", NeedFlat);
+  v("Sneekers", Sneekers);
+  v("RespectHavent", RespectHavent);
+  v("LearnNumbers", LearnNumbers);
+  v("FinishSchool", FinishSchool);
+  v("FinishPTY", FinishPTY);
+  v("FinishMGY", FinishMGY);
+  v("FinishOxford", FinishOxford);
+  v("BuyDriverLicense", BuyDriverLicense);
+  v("BuyBike", BuyBike);
+  v("BuyCar", BuyCar);
+  v("BuyMayBach", BuyMayBach);
+  v("BuyHelicopter", BuyHelicopter);
+  v("BuyYacht", BuyYacht);
+  v("BuyBox", BuyBox);
+  v("BuyTent", BuyTent);
+  v("BuyApartment", BuyApartment);
+  v("BuyCottage", BuyCottage);
+  v("BuyOffice", BuyOffice);
+  v("Immortal", Immortal);
+  v("Stole", Stole);
+  v("HaventEnoughBottle", HaventEnoughBottle);
+  v("HealthEndReason", HealthEndReason);
+  v("HealthAttention", HealthAttention);
+  v("MoodEndReason", MoodEndReason);
+  v("MoodAttention", MoodAttention);
+  v("SatietyEndReason", SatietyEndReason);
+  v("SatietyAttention", SatietyAttention);
+  v("HaventMoney", HaventMoney);
+  v("YouDie", YouDie);
+  v("currDayLive", currDayLive);
+  v("_day", _day);
+  v("_year", _year);
+  v("_month", _month);
+  v("_dayPart", _dayPart);
+  v("timeLeft", timeLeft);
+  v("timeLeftMagicShop", timeLeftMagicShop);
+  v("currOpenedPanel", currOpenedPanel);
+  v("sv", sv);
+}
+
+template <class V>
+void GameController::operations(V& v) {
+  v("SaveGame", &GameController::SaveGame);
+  v("boolToInt", &GameController::boolToInt);
+  v("intToBool", &GameController::intToBool);
+  v("DayLive", &GameController::DayLive);
+  v("DayDraw", &GameController::DayDraw);
+  v("panelMealandDrinksOpenClick", &GameController::panelMealandDrinksOpenClick);
+  v("panelHealthOpenClick", &GameController::panelHealthOpenClick);
+  v("panelTradeOpenClick", &GameController::panelTradeOpenClick);
+  v("panelPropertyOpenClick", &GameController::panelPropertyOpenClick);
+  v("panelTransportOpenClick", &GameController::panelTransportOpenClick);
+  v("panelStudyOpenClick", &GameController::panelStudyOpenClick);
+  v("panelGovernmentOpenClick", &GameController::panelGovernmentOpenClick);
+  v("panelJobOpenClick", &GameController::panelJobOpenClick);
+  v("panelMagicShopOpenClick", &GameController::panelMagicShopOpenClick);
+  v("panelBusinessOpenClick", &GameController::panelBusinessOpenClick);
+  v("panelGambleGamesOpenClick", &GameController::panelGambleGamesOpenClick);
+  v("currPanelClose", &GameController::currPanelClose);
+  v("generateNewRandomName", &GameController::generateNewRandomName);
+  v("OnValueChanged", &GameController::OnValueChanged);
+  v("startNewGame", &GameController::startNewGame);
+  v("mainMenu", &GameController::mainMenu);
+  v("panelLevelMainMenu", &GameController::panelLevelMainMenu);
+  v("LoseGame", &GameController::LoseGame);
+}
+
+// ---- Lifecycle ----------------------------------------------------------------------------------
+
+void GameController::Awake() {
+  for (const Message& m : kMessages) this->*m.field = Lookup(m.key);
+  Instance = Self<GameController>();
+  if (platform::Prefs().HasKey(kSaveKey)) LoadGame();
+}
+
+void GameController::Start() {
+  Show(MagicShopImageFilled, false);
+  if (!platform::Prefs().HasKey(kSaveKey)) {
+    generateNewRandomName();
+    Show(StartGamePanel, true);
+    dayToDie = platform::FreshRandom::Next(71, 100);
+    _year = 18;
+  }
+  platform::Clock::timeScale = 1;
+}
+
+void GameController::Update() {
+  Show(btnBonus, true);
+  SetText(bottlebar, GroupDigits(BottlesValue));
+  SetText(rublebar, GroupDigits(MoneyValue));
+  SetText(dollarbar, GroupDigits(DollarsValue));
+  respectbar = GroupDigits(RespectValue);
+  DayDraw();
+  if (thingsController) {
+    thingsController->Property();
+    thingsController->Transport();
+  }
+  if (timeLeft <= 0) Show(restoreGameEnd, true);
+  if (MagicShopImageFilled && MagicShopImageFilled->fillAmount() <= 0 &&
+      MagicShopImageFilled->activeSelf()) {
+    StopRoutine("TimerForMagicShop");
+    Show(MagicShop, false);
+  }
+  if (Fill(HealthImage()) > 0 && Fill(MoodImage()) > 0 && Fill(SatietyImage()) > 0) {
+    StopRoutine("LoseTime");
+    timeLeft = kCountdown;
+    Show(restoreGameEnd, false);
+  }
+  if (MoneyValue < 0 || DollarsValue < 0) {
+    StartRoutine("LoseTime", LoseTime());
+    timeLeft = kCountdown;
+    SetText(textEndReason, HaventMoney);
+  }
+  if (_year >= dayToDie) {
+    Show(restoreGameEnd, true);
+    SetText(textEndReason, YouDie);
+  }
+}
+
+void GameController::OnApplicationPause(bool paused) {
+  if (paused) SaveGame();
+}
+
+void GameController::OnApplicationFocus(bool focused) {
+  if (!focused) SaveGame();
+}
+
+void GameController::OnApplicationQuit() { SaveGame(); }
+
+platform::Object* GameController::HealthImage() const {
+  return healthbar ? healthbar->imgHealthBar : nullptr;
+}
+platform::Object* GameController::SatietyImage() const {
+  return satietybar ? satietybar->imgSatietybar : nullptr;
+}
+platform::Object* GameController::MoodImage() const {
+  return moodbar ? moodbar->imgMoodbar : nullptr;
+}
+
+// ---- Routines -----------------------------------------------------------------------------------
+
+platform::Routine GameController::LoseTime() {
+  while (timeLeft > 0) {
+    co_await platform::WaitForSeconds(1);
+    // Several instances share the one countdown; whatever set it meanwhile, it only goes down
+    // while there is something left to count.
+    if (timeLeft > std::numeric_limits<int32_t>::min()) --timeLeft;
+  }
+}
+
+// The magic shop's countdown belongs to the magic shop; until it lands the shop simply never
+// counts down.
+platform::Routine GameController::TimerForMagicShop() { co_return; }
+
+// ---- Calendar -----------------------------------------------------------------------------------
+
+void GameController::DayLive(int32_t dayPart) {
+  _dayPart = Plus(_dayPart, dayPart);
+  if (_dayPart != 4) return;
+  _dayPart = 0;
+  currDayLive = Plus(currDayLive, 1);
+  int32_t draw = platform::FreshRandom::Next(0, 20);
+  platform::Log("Секретная лавка = 1, а выпало = " + platform::ToText(draw));
+  if (draw == 1) {
+    StartRoutine("TimerForMagicShop", TimerForMagicShop());
+    Show(MagicShop, true);
+    if (MagicShopImageFilled) MagicShopImageFilled->SetFillAmount(1);
+  } else {
+    Show(MagicShop, false);
+  }
+  if (mealDrinksController) {
+    mealDrinksController->BuySecretDrink(10);
+    mealDrinksController->BuyBar(11);
+  }
+  if (healthController) {
+    healthController->BuyGym(6);
+    healthController->BuyPersonTrainer(7);
+  }
+  if (businessController) {
+    businessController->BuyOlderBomj(0);
+    businessController->BuyCollectBottle(1);
+  }
+}
+
+void GameController::DayDraw() {
+  _day = currDayLive;
+  if (currDayLive == 30) {
+    currDayLive = 0;
+    _month = Plus(_month, 1);
+    if (thingsController && thingsController->FlatRent && thePropertyController)
+      thePropertyController->BuyButtonEveryMonth(3);
+    if (governmentController)
+      for (int32_t service = 0; service < 5; ++service) governmentController->BuyBtton(service);
+    if (businessController) {
+      businessController->BuyPassFlat(2);
+      businessController->BuyCreateBand(3);
+      businessController->BuyPassOffice(4);
+      businessController->BuyCreateStartUP(5);
+    }
+  }
+  if (_month == 12) {
+    currDayLive = 0;
+    _month = 0;
+    _year = Plus(_year, 1);
+  }
+  DayLiveValue = platform::ToText(_year) + " лет " + platform::ToText(_day) + " дней";
+  if (ENLang())
+    DayLiveValue = platform::ToText(_year) + " years " + platform::ToText(_day) + " days";
+}
+
+// ---- Save record --------------------------------------------------------------------------------
+
+void GameController::SaveGame() {
+  sv.sMoneyValue = MoneyValue;
+  sv.sDollarsValue = DollarsValue;
+  sv.sBottlesValue = BottlesValue;
+  sv.sHealthValue = Fill(HealthImage());
+  sv.sSatietyValue = Fill(SatietyImage());
+  sv.sMoodValue = Fill(MoodImage());
+  sv.sDayLiveValue = currDayLive;
+  if (thingsController)
+    for (const SavedFlag& f : kSavedFlags) sv.*f.member = boolToInt(thingsController->*f.flag);
+  sv.sDay = currDayLive;
+  sv.sMonth = _month;
+  sv.sYear = _year;
+  sv.sDayToDie = dayToDie;
+  sv.sName = Name;
+  sv.sRespectValue = RespectValue;
+  platform::PrefsStore& prefs = platform::Prefs();
+  prefs.SetString(kSaveKey, platform::WriteValue(sv).dump());
+  if (!prefs.Save()) platform::Log("GameController: the life was not saved: " + prefs.lastError());
+}
+
+std::vector<std::string> GameController::ReadSave(const std::string& text, Save& out) {
+  std::vector<std::string> errors;
+  platform::Json json = platform::ParseJson(text);
+  if (json.is_discarded()) {
+    errors.push_back(std::string(kSaveKey) + ": not valid JSON");
+    return errors;
+  }
+  platform::ReadContext ctx;
+  ctx.errors = &errors;
+  ctx.rejectUnknownMembers = true;
+  Save record;
+  bool ok = platform::ReadRecord(record, json, ctx, kSaveKey);
+  // The calendar only ever rolls over at exactly 30 days and 12 months: a count past them would
+  // never roll over again, and the life would stop ageing.
+  auto within = [&](const char* member, int32_t value, int32_t max) {
+    if (value >= 0 && value <= max) return;
+    errors.push_back(std::string(kSaveKey) + "." + member + ": value " + platform::ToText(value) +
+                     " is outside 0.." + platform::ToText(max));
+    ok = false;
+  };
+  if (ok) {
+    within("sDayLiveValue", record.sDayLiveValue, 30);
+    within("sDay", record.sDay, 30);
+    within("sMonth", record.sMonth, 12);
+  }
+  if (ok) out = std::move(record);
+  if (!ok && errors.empty()) errors.push_back(std::string(kSaveKey) + ": not a saved life");
+  return errors;
+}
+
+void GameController::LoadGame() {
+  platform::PrefsStore& prefs = platform::Prefs();
+  std::string text = prefs.GetString(kSaveKey).value_or("");
+  Save record;
+  std::vector<std::string> errors = ReadSave(text, record);
+  if (!errors.empty()) {
+    SetAsideSave(text, errors);
+    return;
+  }
+  sv = std::move(record);
+  MoneyValue = sv.sMoneyValue;
+  DollarsValue = sv.sDollarsValue;
+  BottlesValue = sv.sBottlesValue;
+  if (platform::Object* image = HealthImage()) image->SetFillAmount(sv.sHealthValue);
+  if (platform::Object* image = SatietyImage()) image->SetFillAmount(sv.sSatietyValue);
+  if (platform::Object* image = MoodImage()) image->SetFillAmount(sv.sMoodValue);
+  currDayLive = sv.sDayLiveValue;
+  if (thingsController)
+    for (const SavedFlag& f : kSavedFlags) thingsController->*f.flag = intToBool(sv.*f.member);
+  currDayLive = sv.sDay;
+  _month = sv.sMonth;
+  _year = sv.sYear;
+  dayToDie = sv.sDayToDie;
+  Name = sv.sName;
+  RespectValue = sv.sRespectValue;
+}
+
+// A save this game cannot read is never overwritten unseen: it is moved to a key of its own
+// (never over an earlier one) for whoever wants to mend it, and the player starts a new life.
+void GameController::SetAsideSave(const std::string& text, const std::vector<std::string>& errors) {
+  platform::PrefsStore& prefs = platform::Prefs();
+  std::string key = kSetAsideKey;
+  for (int32_t n = 2; prefs.HasKey(key) && n < 1000000; ++n)
+    key = std::string(kSetAsideKey) + "." + platform::ToText(n);
+  prefs.SetString(key, text);
+  prefs.DeleteKey(kSaveKey);
+  std::string all;
+  for (const std::string& e : errors) all += (all.empty() ? "" : "; ") + e;
+  platform::Log("GameController: the saved life cannot be read (" + all + "); kept under \"" + key +
+                "\", a new life begins");
+  if (!prefs.Save()) platform::Log("GameController: " + prefs.lastError());
+  ShowStatus(statusBox, Lookup(kSetAsideMessageKey) + " (" + key + ")");
+}
+
+// ---- Panels, new game and naming ----------------------------------------------------------------
+
+void GameController::OpenPanel(platform::Object* panel) {
+  currOpenedPanel = panel;
+  if (panel) panel->SetActive(!panel->activeSelf());
+}
+
+void GameController::panelMealandDrinksOpenClick() { OpenPanel(panelMealandDrinks); }
+void GameController::panelHealthOpenClick() { OpenPanel(panelHealth); }
+void GameController::panelPropertyOpenClick() { OpenPanel(panelTheProperty); }
+void GameController::panelTransportOpenClick() { OpenPanel(panelTransport); }
+void GameController::panelStudyOpenClick() { OpenPanel(panelCourse); }
+void GameController::panelGovernmentOpenClick() { OpenPanel(panelGoverment); }
+void GameController::panelJobOpenClick() { OpenPanel(panelJob); }
+void GameController::panelMagicShopOpenClick() { OpenPanel(panelMagicShop); }
+void GameController::panelBusinessOpenClick() { OpenPanel(panelBusiness); }
+
+void GameController::panelTradeOpenClick() {
+  if (tradeController) {
+    tradeController->RandomBottlePrice();
+    tradeController->RandomDollarPrice(0);
+    tradeController->RandomDollarPrice(1);
+  }
+  OpenPanel(panelTrade);
+}
+
+void GameController::panelGambleGamesOpenClick() {
+  if (RespectValue <= 300) {
+    ShowStatus(statusBox, RespectHavent + " 300");
+    return;
+  }
+  OpenPanel(panelGambleGames);
+}
+
+void GameController::currPanelClose() { Show(currOpenedPanel, false); }
+
+void GameController::ProposeName(const std::vector<std::string>& names) {
+  if (names.empty()) {
+    platform::Log("GameController: no names to choose from");
+    return;
+  }
+  int32_t count = names.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())
+                      ? std::numeric_limits<int32_t>::max()
+                      : static_cast<int32_t>(names.size());
+  const std::string& name = names[static_cast<size_t>(platform::FreshRandom::Next(0, count))];
+  if (NamePlaceHolder) {
+    NamePlaceHolder->SetText(name);
+    Name = NamePlaceHolder->text();
+  } else {
+    Name = name;
+  }
+}
+
+void GameController::generateNewRandomName() {
+  if (RULang()) ProposeName(Names);
+  if (ENLang()) ProposeName(NamesEN);
+}
+
+void GameController::OnValueChanged(float value) {
+  // Toward zero, and held within the age's type: a plain cast of a huge value is undefined.
+  double whole = std::trunc(static_cast<double>(value));
+  if (!(whole >= std::numeric_limits<int32_t>::min())) whole = std::numeric_limits<int32_t>::min();
+  if (whole > std::numeric_limits<int32_t>::max()) whole = std::numeric_limits<int32_t>::max();
+  _year = static_cast<int32_t>(whole);
+  SetText(SliderText, platform::ToText(value));
+}
+
+void GameController::startNewGame() { Show(StartGamePanel, false); }
+
+void GameController::mainMenu() {
+  SaveGame();
+  platform::LoadScene("MainMenu");
+}
+
+void GameController::panelLevelMainMenu() { platform::LoadScene("MainMenu"); }
+
+void GameController::LoseGame() {
+  platform::LoadScene("MainMenu");
+  platform::PrefsStore& prefs = platform::Prefs();
+  prefs.DeleteKey(kSaveKey);
+  if (!prefs.Save()) platform::Log("GameController: " + prefs.lastError());
+}
+
+STREETLIFE_COMPONENT(GameController)
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#include "core/Satietybar.h"
+
+#include "app/Registry.h"
+#include "core/GameController.h"
+#include "core/VitalBar.h"
+
+namespace game {
+
+template <class V>
+void Satietybar::visit(V& v) {
+  v("imgSatietybar", imgSatietybar);
+  v("gameController", gameController);
+  v("statusBox", statusBox);
+  v("textAttention", textAttention);
+}
+
+template <class V>
+void Satietybar::operations(V& v) {
+  v("SetSatiety", &Satietybar::SetSatiety);
+}
+
+void Satietybar::SetSatiety(float satiety) {
+  if (imgSatietybar) imgSatietybar->SetFillAmount(satiety);
+}
+
+void Satietybar::Start() { textAttention = true; }
+
+void Satietybar::Update() {
+  VitalBarUpdate(imgSatietybar, gameController, statusBox, textAttention,
+                 {&GameController::SatietyEndReason, &GameController::SatietyAttention});
+}
+
+STREETLIFE_COMPONENT(Satietybar)
+
+}  // namespace game
