@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "platform/AdService.h"
+#include "platform/AdSettings.h"
 #include "platform/Assets.h"
 #include "platform/DebugLog.h"
+#include "platform/LocalAdService.h"
 #include "platform/Localization.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
@@ -23,6 +25,17 @@ std::vector<std::function<std::string()>>& Checks() {
   static std::vector<std::function<std::string()>> checks;
   return checks;
 }
+
+// The services are members of the game; once they are gone nothing may reach them through the
+// process-wide accessors, which fall back to their defaults.
+void ReleaseServices() {
+  platform::SetAdService(nullptr);
+  platform::SetAdSettings({});
+  platform::SetEngineRandom(nullptr);
+  platform::SetFreshRandom(nullptr);
+  platform::SetPrefs(nullptr);
+  platform::SetAssets(nullptr);
+}
 }  // namespace
 
 void AddStartupCheck(std::function<std::string()> check) { Checks().push_back(std::move(check)); }
@@ -37,7 +50,7 @@ std::string Game::EnvironmentLanguage() {
 
 std::string Game::DefaultAssetsDir() { return STREETLIFE_ASSETS_DIR; }
 
-Game::Game(GameOptions options) {
+Game::Game(GameOptions options) try {
   assets_ = options.assets
                 ? std::move(options.assets)
                 : std::make_unique<platform::DirAssets>(
@@ -65,7 +78,18 @@ Game::Game(GameOptions options) {
   platform::SetEngineRandom(engineRandom_.get());
   platform::SetFreshRandom(freshRandom_.get());
 
-  ads_ = options.ads ? std::move(options.ads) : std::make_unique<platform::TestAdService>();
+  // The advertising identifiers belong to the deployment, not to the code; a broken settings
+  // file stops the game like a broken scene, naming the member at fault.
+  platform::AdSettings adSettings;
+  std::vector<std::string> adFaults;
+  if (!platform::LoadAdSettings(*assets_, adSettings, adFaults)) {
+    std::string message;
+    for (const std::string& f : adFaults) message += (message.empty() ? "" : "\n") + f;
+    throw StartupError(message);
+  }
+  platform::SetAdSettings(adSettings);
+  ads_ =
+      options.ads ? std::move(options.ads) : std::make_unique<platform::LocalAdService>(adSettings);
   platform::SetAdService(ads_.get());
 
   // A new game is a new run: fresh clock, fresh table. Reading the table here lets a broken file
@@ -96,20 +120,21 @@ Game::Game(GameOptions options) {
     initial = languages.front();
   if (!languages.empty()) platform::Localization().SetLanguage(initial);
   runtime_ = std::make_unique<Runtime>(*assets_, language);
+  if (std::unique_ptr<platform::Object> layer = ads_->TakeScreenLayer())
+    runtime_->AdoptLayer(std::move(layer));
   try {
     runtime_->Start(options.firstScene);
   } catch (const std::exception& e) {
     throw StartupError(e.what());
   }
+} catch (...) {
+  // A start that fails has already freed the members the accessors were pointed at.
+  ReleaseServices();
 }
 
 Game::~Game() {
   runtime_.reset();
-  platform::SetAdService(nullptr);
-  platform::SetEngineRandom(nullptr);
-  platform::SetFreshRandom(nullptr);
-  platform::SetPrefs(nullptr);
-  platform::SetAssets(nullptr);
+  ReleaseServices();
 }
 
 }  // namespace app

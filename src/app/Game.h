@@ -25,7 +25,7 @@ struct GameOptions {
   bool memoryPrefs = false;
   std::string languageCode;  // the device's language code; empty: from the environment
   std::optional<uint64_t> seed;
-  std::unique_ptr<platform::AdService> ads;  // null: the test double
+  std::unique_ptr<platform::AdService> ads;  // null: the local provider (house adverts)
   std::string firstScene = "MainMenu";
   // The game's own checks (the message keys); off for the engine's fixture scenes.
   bool startupChecks = true;

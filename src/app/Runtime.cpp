@@ -109,6 +109,10 @@ std::string Runtime::Slide(Object* slider, float value) {
 }
 
 void Runtime::Invoke(const platform::Binding& b, const Json* value) {
+  if (b.action) {
+    b.action();
+    return;
+  }
   if (b.object) {
     b.object->SetActive(b.arg && b.arg->is_boolean() && b.arg->get<bool>());
     return;
@@ -158,6 +162,8 @@ Object* Runtime::FindObject(const std::string& id) const {
   };
   for (auto& p : persistent_)
     if (Object* f = walk(p.get())) return f;
+  for (auto& l : layers_)
+    if (Object* f = walk(l.get())) return f;
   return nullptr;
 }
 
@@ -168,6 +174,7 @@ void Runtime::ForEachObject(const std::function<void(Object&)>& fn) const {
     for (auto& c : o.children()) walk(*c);
   };
   for (auto& p : persistent_) walk(*p);
+  for (auto& l : layers_) walk(*l);
 }
 
 void Runtime::LoadScene(const std::string& name) { pendingScene_ = name; }
@@ -185,6 +192,10 @@ void Runtime::DontDestroyOnLoad(Object* object) {
       scene_->roots.erase(it);
       return;
     }
+}
+
+void Runtime::AdoptLayer(std::unique_ptr<Object> root) {
+  if (root) layers_.push_back(std::move(root));
 }
 
 void Runtime::RefreshLabels() {

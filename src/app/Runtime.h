@@ -49,6 +49,12 @@ class Runtime : public platform::Engine {
   platform::Object* FindObject(const std::string& id) const;
   void ForEachObject(const std::function<void(platform::Object&)>& fn) const;
   const std::vector<std::unique_ptr<platform::Object>>& persistent() const { return persistent_; }
+  // Trees that belong to no scene but to an engine service (the advertising service's banner and
+  // video), shown beside every scene and above it: shells draw them after the scene's roots and
+  // the kept objects, FindObject and ForEachObject reach them, so the console can press them.
+  // Their owner may go on holding pointers into them: they live as long as the runtime.
+  void AdoptLayer(std::unique_ptr<platform::Object> root);
+  const std::vector<std::unique_ptr<platform::Object>>& layers() const { return layers_; }
 
   // platform::Engine
   void LoadScene(const std::string& name) override;
@@ -69,6 +75,7 @@ class Runtime : public platform::Engine {
   std::string systemLanguage_;
   std::unique_ptr<platform::Scene> scene_;
   std::vector<std::unique_ptr<platform::Object>> persistent_;
+  std::vector<std::unique_ptr<platform::Object>> layers_;
   std::string pendingScene_;
   bool started_ = false;
   bool quitRequested_ = false;

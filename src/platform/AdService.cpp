@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Object.h"
+
 namespace platform {
 
 namespace {
@@ -9,22 +11,45 @@ TestAdService g_fallback;
 AdService* g_ads = nullptr;
 }  // namespace
 
+std::unique_ptr<Object> AdService::TakeScreenLayer() { return nullptr; }
+
 void SetAdService(AdService* service) { g_ads = service; }
 AdService& Ads() { return g_ads ? *g_ads : g_fallback; }
 
-void TestAdService::Emit(AdChannel channel, const std::string& eventName, const std::string& msg) {
-  pending_.push_back({channel, eventName, msg});
-}
-
-void TestAdService::AddHandler(AdChannel channel, const Component* owner, AdHandler handler) {
+void AdEventHub::AddHandler(AdChannel channel, const Component* owner, AdHandler handler) {
   handlers_.push_back({channel, owner, std::move(handler)});
 }
 
-void TestAdService::RemoveHandlers(const Component* owner) {
+void AdEventHub::RemoveHandlers(const Component* owner) {
   handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
                                  [&](const Handler& h) { return h.owner == owner; }),
                   handlers_.end());
 }
+
+void AdEventHub::Post(AdChannel channel, const std::string& eventName, const std::string& msg) {
+  pending_.push_back({channel, eventName, msg});
+}
+
+void AdEventHub::Deliver() {
+  std::vector<Pending> now;
+  now.swap(pending_);
+  for (const Pending& p : now) {
+    std::vector<AdHandler> targets;
+    for (const Handler& h : handlers_)
+      if (h.channel == p.channel) targets.push_back(h.handler);
+    for (auto& t : targets) t(p.eventName, p.msg);
+  }
+}
+
+void TestAdService::Emit(AdChannel channel, const std::string& eventName, const std::string& msg) {
+  events_.Post(channel, eventName, msg);
+}
+
+void TestAdService::AddHandler(AdChannel channel, const Component* owner, AdHandler handler) {
+  events_.AddHandler(channel, owner, std::move(handler));
+}
+
+void TestAdService::RemoveHandlers(const Component* owner) { events_.RemoveHandlers(owner); }
 
 void TestAdService::Initialize(const std::string& appId, const AdProperties& properties) {
   calls.push_back({"Initialize", appId + (properties.isTesting ? " testing" : "")});
@@ -49,18 +74,6 @@ void TestAdService::ShowBanner(const std::string& unitId, int width, int height,
                                      instanceName});
 }
 
-void TestAdService::Tick(float) { Deliver(); }
-
-void TestAdService::Deliver() {
-  // A handler may queue more events; those wait for the next frame.
-  std::vector<Pending> now;
-  now.swap(pending_);
-  for (const Pending& p : now) {
-    std::vector<AdHandler> targets;
-    for (const Handler& h : handlers_)
-      if (h.channel == p.channel) targets.push_back(h.handler);
-    for (auto& t : targets) t(p.eventName, p.msg);
-  }
-}
+void TestAdService::Tick(float) { events_.Deliver(); }
 
 }  // namespace platform

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace platform {
 
 class Component;
+class Object;
 
 enum class AdChannel { Banner, Interstitial, RewardedVideo, NativeBanner };
 enum class AdPosition { BottomCenter, TopCenter };
@@ -19,6 +21,7 @@ inline constexpr const char* AdLoaded = "AdLoaded";
 inline constexpr const char* AdFailedToLoad = "AdFailedToLoad";
 inline constexpr const char* AdOpened = "AdOpened";
 inline constexpr const char* AdClosed = "AdClosed";
+inline constexpr const char* AdFailedToShow = "AdFailedToShow";
 inline constexpr const char* RewardedVideoCompleted = "RewardedVideoCompleted";
 }  // namespace AdEvent
 
@@ -28,6 +31,32 @@ struct AdProperties {
 };
 
 using AdHandler = std::function<void(const std::string& eventName, const std::string& msg)>;
+
+// What every provider needs to report its events: the handlers by channel and owner, and a queue
+// of events that waits for the next frame, since handlers are game code and run only in a frame.
+class AdEventHub {
+ public:
+  void AddHandler(AdChannel channel, const Component* owner, AdHandler handler);
+  void RemoveHandlers(const Component* owner);
+  void Post(AdChannel channel, const std::string& eventName, const std::string& msg);
+  // Runs the handlers of every queued event, in the order posted. Events posted by a handler
+  // wait for the next call; a handler removed by an earlier one still hears the current event.
+  void Deliver();
+  size_t queued() const { return pending_.size(); }
+
+ private:
+  struct Handler {
+    AdChannel channel;
+    const Component* owner;
+    AdHandler handler;
+  };
+  struct Pending {
+    AdChannel channel;
+    std::string eventName, msg;
+  };
+  std::vector<Handler> handlers_;
+  std::vector<Pending> pending_;
+};
 
 class AdService {
  public:
@@ -45,6 +74,10 @@ class AdService {
                           int marginY, const std::string& instanceName) = 0;
   // Called by the runtime once a frame: delivers queued events and advances the service's clock.
   virtual void Tick(float seconds) = 0;
+  // The screen objects a provider draws by itself (a banner, a video with its close button), as
+  // one tree handed over once, for the runtime to show beside every scene. Null for a provider
+  // that draws nothing of its own (a network's SDK draws on its own surface).
+  virtual std::unique_ptr<Object> TakeScreenLayer();
 };
 
 void SetAdService(AdService* service);
@@ -75,18 +108,7 @@ class TestAdService : public AdService {
   void Tick(float seconds) override;
 
  protected:
-  struct Handler {
-    AdChannel channel;
-    const Component* owner;
-    AdHandler handler;
-  };
-  struct Pending {
-    AdChannel channel;
-    std::string eventName, msg;
-  };
-  void Deliver();
-  std::vector<Handler> handlers_;
-  std::vector<Pending> pending_;
+  AdEventHub events_;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -23,10 +24,12 @@ struct Color {
 
 // What a press or a slider change runs: an operation of a component, or an engine operation of an
 // object (SetActive), with the argument fixed in the scene. The argument of a slider binding is
-// the slider's value.
+// the slider's value. A service that owns screen objects of its own (the advert's close button)
+// binds them to `action` instead, which scene files cannot name.
 struct Binding {
   Component* component = nullptr;  // target component, or null for an object operation
   Object* object = nullptr;        // target object for SetActive
+  std::function<void()> action;    // run as it is when set; the targets above are then unused
   std::string operation;
   std::shared_ptr<const nlohmann::ordered_json> arg;  // null: none given
   std::string describe;                               // "meal.BuyBtton" for messages
