@@ -1,0 +1,102 @@
+// The calendar: quarter-days make days, days months, months years; the daily draw of the magic
+// shop; the age text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/LifeConsole.h"
+
+namespace {
+
+using life::Cmd;
+using life::Get;
+using life::NewLife;
+using life::Ok;
+using life::Text;
+using platform::Json;
+
+TEST(GameControllerCalendar, OnlyTheFourthQuarterStartsADay) {
+  auto c = life::RealConsole("ru");
+  NewLife(*c);
+  Cmd(*c, "log");
+  Ok(*c, "rng fresh 5");
+  for (int quarter = 1; quarter <= 3; ++quarter) {
+    Ok(*c, "call GameController.DayLive 1");
+    EXPECT_EQ(Get(*c, "GameController._dayPart"), quarter);
+  }
+  EXPECT_EQ(Get(*c, "GameController.currDayLive"), 0);
+  EXPECT_EQ(Cmd(*c, "log"), "[]");  // no draw before the day is complete
+  Ok(*c, "call GameController.DayLive 1");
+  EXPECT_EQ(Get(*c, "GameController._dayPart"), 0);
+  EXPECT_EQ(Get(*c, "GameController.currDayLive"), 1);
+  EXPECT_EQ(Cmd(*c, "log"), Json::array({"Секретная лавка = 1, а выпало = 5"}).dump());
+  Ok(*c, "frames 1");
+  EXPECT_EQ(Text(*c, "#line2Text.text"), "18 лет 1 дней");
+}
+
+TEST(GameControllerCalendar, ADrawOfOneOpensTheMagicShopForTheDay) {
+  auto c = life::RealConsole("ru");
+  NewLife(*c);
+  auto day = [&](int draw) {
+    Ok(*c, "rng fresh " + std::to_string(draw));
+    for (int i = 0; i < 4; ++i) Ok(*c, "call GameController.DayLive 1");
+  };
+  struct Step {
+    int draw;
+    bool open;
+  } days[] = {{0, false}, {1, true}, {1, true}, {19, false}, {2, false}};
+  for (const Step& d : days) {
+    Ok(*c, "set #MagicShopImageFilled.fill 0.3");
+    day(d.draw);
+    EXPECT_EQ(Get(*c, "#MagicShop.shown"), d.open) << d.draw;
+    EXPECT_EQ(Get(*c, "#MagicShopImageFilled.fill").dump(), d.open ? "1" : "0.3") << d.draw;
+  }
+}
+
+TEST(GameControllerCalendar, ThirtyDaysMakeAMonthAndTwelveMonthsAYear) {
+  auto c = life::RealConsole("ru");
+  NewLife(*c);
+  for (int i = 0; i < 120; ++i) Ok(*c, "call GameController.DayLive 1");
+  EXPECT_EQ(Get(*c, "GameController.currDayLive"), 30);
+  Ok(*c, "frames 1");
+  // The frame of the rollover still shows the thirtieth day; the next one shows day 0.
+  EXPECT_EQ(Get(*c, "GameController.currDayLive"), 0);
+  EXPECT_EQ(Get(*c, "GameController._month"), 1);
+  EXPECT_EQ(Text(*c, "GameController.DayLiveValue"), "18 лет 30 дней");
+  Ok(*c, "frames 1");
+  EXPECT_EQ(Text(*c, "GameController.DayLiveValue"), "18 лет 0 дней");
+  EXPECT_EQ(Get(*c, "GameController._month"), 1);
+
+  Ok(*c, "set GameController._month 11");
+  Ok(*c, "set GameController.currDayLive 30");
+  Ok(*c, "frames 1");
+  EXPECT_EQ(Get(*c, "GameController._year"), 19);
+  EXPECT_EQ(Get(*c, "GameController._month"), 0);
+  EXPECT_EQ(Get(*c, "GameController.currDayLive"), 0);
+  Ok(*c, "frames 1");
+  EXPECT_EQ(Get(*c, "GameController._year"), 19);
+}
+
+TEST(GameControllerCalendar, AgeTextInEachLanguage) {
+  struct Case {
+    const char* language;
+    int year, day;
+    const char* text;
+  } cases[] = {
+      {"ru", 18, 5, "18 лет 5 дней"},
+      {"ru", 21, 1, "21 лет 1 дней"},  // the words never change with the number
+      {"en", 18, 5, "18 years 5 days"},
+      {"en", 99, 0, "99 years 0 days"},
+  };
+  for (const Case& k : cases) {
+    auto c = life::RealConsole(k.language);
+    NewLife(*c);
+    Ok(*c, "set GameController._year " + std::to_string(k.year));
+    Ok(*c, "set GameController.currDayLive " + std::to_string(k.day));
+    Ok(*c, "frames 1");
+    EXPECT_EQ(Text(*c, "GameController.DayLiveValue"), k.text);
+    EXPECT_EQ(Text(*c, "#line2Text.text"), k.text);
+  }
+}
+
+}  // namespace
