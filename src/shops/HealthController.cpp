@@ -1,0 +1,210 @@
+#include "shops/HealthController.h"
+
+#include "app/Registry.h"
+#include "core/GameController.h"
+#include "core/ThingsController.h"
+#include "platform/DebugLog.h"
+#include "platform/NumberText.h"
+#include "platform/Random.h"
+#include "shops/CatalogueShop.h"
+
+namespace game {
+
+template <class V>
+void HealthController::visit(V& v) {
+  v("gameController", gameController);
+  v("statusBox", statusBox);
+  v("specifications", specifications);
+  v("thingsController", thingsController);
+  v("shopHealth", shopHealth);
+  v("shopHealthItemsText", shopHealthItemsText);
+  v("shopHealthItemsPrice", shopHealthItemsPrice);
+  v("shopBttns", shopBttns);
+  v("GymObject", GymObject);
+  v("GymText", GymText);
+  v("PersonTrainerObject", PersonTrainerObject);
+  v("PersonTrainerText", PersonTrainerText);
+  v("isGymPurchased", isGymPurchased);
+  v("isPersonTrainerPurchased", isPersonTrainerPurchased);
+}
+
+template <class V>
+void HealthController::operations(V& v) {
+  v("updateCosts", &HealthController::updateCosts);
+  v("ifTrue", &HealthController::ifTrue);
+  v("PurchasedTrueGym", &HealthController::PurchasedTrueGym);
+  v("PurchasedFalseGym", &HealthController::PurchasedFalseGym);
+  v("PurchasedTruePersonTrainer", &HealthController::PurchasedTruePersonTrainer);
+  v("PurchasedFalsePersonTrainer", &HealthController::PurchasedFalsePersonTrainer);
+  v("BuyBttn", &HealthController::BuyBttn);
+  v("BuyRunDistance", &HealthController::BuyRunDistance);
+  v("StoleMedicine", &HealthController::StoleMedicine);
+  v("StoleMedicineAndArrest", &HealthController::StoleMedicineAndArrest);
+  v("BuyGym", &HealthController::BuyGym);
+  v("BuyPersonTrainer", &HealthController::BuyPersonTrainer);
+}
+
+STREETLIFE_COMPONENT(HealthController)
+
+namespace {
+
+const FlagPairs<ItemHealth> kGymPair = {{&ThingsController::Gym, &ItemHealth::buyGym}};
+const FlagPairs<ItemHealth> kPersonTrainerPair = {
+    {&ThingsController::PersonTrainer, &ItemHealth::buyPersonTrainer}};
+
+}  // namespace
+
+void HealthController::Start() {
+  // The fee and the training come back with the saved possession (see MealDrinksController).
+  if (thingsController) {
+    if (thingsController->Gym) isGymPurchased = true;
+    if (thingsController->PersonTrainer) isPersonTrainerPurchased = true;
+  }
+}
+
+void HealthController::Update() {
+  updateCosts();
+  ifTrue();
+}
+
+void HealthController::updateCosts() {
+  CatalogueShop::RefreshPrices(shopHealth, shopHealthItemsPrice, [](const ItemHealth& e) {
+    return CatalogueShop::ByLanguage(e.costText, e.costTextEN, " ");
+  });
+}
+
+void HealthController::ifTrue() {
+  CatalogueShop shop(gameController, statusBox, thingsController);
+  shop.RefreshMarks(
+      shopHealth, kGymPair, [this](int32_t i) { PurchasedTrueGym(i); },
+      [this](int32_t i) { PurchasedFalseGym(i); });
+  shop.RefreshMarks(
+      shopHealth, kPersonTrainerPair, [this](int32_t i) { PurchasedTruePersonTrainer(i); },
+      [this](int32_t i) { PurchasedFalsePersonTrainer(i); });
+}
+
+void HealthController::PurchasedTrueGym(int32_t i) {
+  CatalogueShop::ShowBought(shopBttns, shopHealthItemsPrice, i, GymObject, GymText,
+                            gameController ? gameController->isBought : std::string());
+}
+
+void HealthController::PurchasedFalseGym(int32_t i) {
+  CatalogueShop::ShowForSale(shopBttns, shopHealthItemsPrice, i, GymObject);
+  if (GymText && gameController) GymText->SetText(gameController->isBought);
+}
+
+void HealthController::PurchasedTruePersonTrainer(int32_t i) {
+  CatalogueShop::ShowBought(shopBttns, shopHealthItemsPrice, i, PersonTrainerObject,
+                            PersonTrainerText,
+                            gameController ? gameController->isBought : std::string());
+}
+
+void HealthController::PurchasedFalsePersonTrainer(int32_t i) {
+  CatalogueShop::ShowForSale(shopBttns, shopHealthItemsPrice, i, PersonTrainerObject);
+  if (PersonTrainerText && gameController) PersonTrainerText->SetText(gameController->isBought);
+}
+
+void HealthController::BuyBttn(int32_t index) {
+  CatalogueShop shop(gameController, statusBox, thingsController);
+  ItemHealth* e = CatalogueShop::Entry(shopHealth, index, "HealthController.BuyBttn");
+  if (!e || !shop.ready()) return;
+  const int32_t cost = e->cost;
+  const int32_t costDollar = e->costDollar;
+
+  // Roubles. Too few of them still leaves the dollar purchase below to run.
+  if (shop.CanPayRoubles(cost)) {
+    gameController->DayLive(1);
+    if (!e->buyGym && !e->buyPersonTrainer) {
+      const bool isRandom = cost >= 0 && e->anyRandom();
+      shop.TakeRoubles(cost);
+      if (cost >= 1) shop.Show(CatalogueShop::Charge(cost, gameController->CurrencyRUB));
+      if (specifications) {
+        specifications->chooseHealth(isRandom, e->HealthPlus, methods::healthbar, index);
+        specifications->chooseHealth(isRandom, e->SatietyPlus, methods::satietybar, index);
+        specifications->chooseHealth(isRandom, e->MoodPlus, methods::moodbar, index);
+        specifications->chooseHealth(isRandom, e->BottlesPlus, methods::bottles, index);
+        specifications->chooseHealth(isRandom, e->MoneyPlus, methods::rubble, index);
+      }
+    }
+  }
+
+  // Dollars, for the two subscriptions only; more dollars than the price are needed.
+  if (costDollar < 0 || gameController->DollarsValue <= costDollar) return;
+  auto subscribe = [&](bool& purchased, bool ThingsController::*possession) {
+    gameController->DayLive(1);
+    purchased = true;
+    shop.TakeDollars(costDollar);
+    if (thingsController) thingsController->*possession = true;
+    if (e->ifPriceDollar) {
+      // From now on the daily fee is this number, in roubles.
+      e->cost = costDollar;
+      shop.Show(CatalogueShop::Charge(costDollar, gameController->CurrencyDOLLAR));
+    }
+  };
+  if (e->buyGym) subscribe(isGymPurchased, &ThingsController::Gym);
+  if (e->buyPersonTrainer) subscribe(isPersonTrainerPurchased, &ThingsController::PersonTrainer);
+}
+
+void HealthController::BuyRunDistance(int32_t index) {
+  const ItemHealth* e = CatalogueShop::Entry(shopHealth, index, "HealthController.BuyRunDistance");
+  if (!e || !gameController || !e->isSneakers) return;
+  CatalogueShop shop(gameController, statusBox, thingsController);
+  if (!shop.Owns(&ThingsController::Sneakers)) {
+    shop.Show(gameController->Sneekers);
+    return;
+  }
+  if (specifications) {
+    specifications->chooseHealth(true, e->HealthPlus, methods::healthbar, index);
+    specifications->chooseHealth(true, e->SatietyPlus, methods::satietybar, index);
+    specifications->chooseHealth(true, e->MoodPlus, methods::moodbar, index);
+  }
+  shop.Show(gameController->YouRan);
+}
+
+bool HealthController::Steal(int32_t index) {
+  ItemHealth* e = CatalogueShop::Entry(shopHealth, index, "HealthController.StoleMedicine");
+  if (!e || !gameController) return false;
+  if (thingsController && thingsController->Amulet) e->arrest = 30;
+  if (e->arrest <= 0 || gameController->RespectValue < 100) {
+    CatalogueShop(gameController, statusBox).Show(gameController->RespectHavent + " 100");
+    return false;
+  }
+  Specifications::AddVital(gameController, methods::healthbar,
+                           platform::Random::Range(-0.1f, 0.25f));
+  Specifications::AddVital(gameController, methods::satietybar, -0.15f);
+  Specifications::AddVital(gameController, methods::moodbar, -0.05f);
+  CatalogueShop::Add(gameController->BottlesValue, platform::Random::Range(-5, 5));
+  platform::Log("Украл лекарство: " + e->name);
+  return true;
+}
+
+void HealthController::StoleMedicine(int32_t index) { Steal(index); }
+
+void HealthController::StoleMedicineAndArrest(int32_t index) {
+  if (Steal(index) && specifications) specifications->arrestHealth(index);
+}
+
+void HealthController::Subscription(int32_t index, bool ItemHealth::*kind, bool& purchased,
+                                    const char* where) {
+  const ItemHealth* e = CatalogueShop::Entry(shopHealth, index, where);
+  if (!e || !gameController || !(e->*kind) || !purchased) return;
+  // The fee is taken whatever the balance; a debt starts the end-of-life countdown.
+  CatalogueShop::Add(gameController->MoneyValue, -int64_t{e->cost});
+  Specifications::AddVital(gameController, methods::healthbar, e->health);
+  Specifications::AddVital(gameController, methods::satietybar, -e->satiety);
+  Specifications::AddVital(gameController, methods::moodbar, e->mood);
+  CatalogueShop(gameController, statusBox)
+      .Show(CatalogueShop::Charge(e->cost, gameController->CurrencyRUB));
+  platform::Log(std::string(where) + ": - " + platform::ToText(e->cost));
+}
+
+void HealthController::BuyGym(int32_t index) {
+  Subscription(index, &ItemHealth::buyGym, isGymPurchased, "HealthController.BuyGym");
+}
+
+void HealthController::BuyPersonTrainer(int32_t index) {
+  Subscription(index, &ItemHealth::buyPersonTrainer, isPersonTrainerPurchased,
+               "HealthController.BuyPersonTrainer");
+}
+
+}  // namespace game

@@ -1,0 +1,227 @@
+#include "shops/MealDrinksController.h"
+
+#include "app/Registry.h"
+#include "core/GameController.h"
+#include "core/ThingsController.h"
+#include "frontend/MenuController.h"
+#include "platform/DebugLog.h"
+#include "platform/NumberText.h"
+#include "platform/Random.h"
+#include "shops/ArrestButton.h"
+#include "shops/CatalogueShop.h"
+
+namespace game {
+
+template <class V>
+void MealDrinksController::visit(V& v) {
+  v("gameController", gameController);
+  v("thingsController", thingsController);
+  v("statusBox", statusBox);
+  v("specifications", specifications);
+  v("shopMealDrinks", shopMealDrinks);
+  v("shopMDItemsText", shopMDItemsText);
+  v("shopMDItemsPrice", shopMDItemsPrice);
+  v("shopBttns", shopBttns);
+  v("secretDrinksObject", secretDrinksObject);
+  v("secretDrinks", secretDrinks);
+  v("buyBarObject", buyBarObject);
+  v("buyBarText", buyBarText);
+  v("isSecretDrinkPurchased", isSecretDrinkPurchased);
+  v("isBarPurchased", isBarPurchased);
+}
+
+template <class V>
+void MealDrinksController::operations(V& v) {
+  v("updateCosts", &MealDrinksController::updateCosts);
+  v("ifTrue", &MealDrinksController::ifTrue);
+  v("PurchasedTrueSecretDrink", &MealDrinksController::PurchasedTrueSecretDrink);
+  v("PurchasedFalseSecretDrink", &MealDrinksController::PurchasedFalseSecretDrink);
+  v("PurchasedTrueBuyBar", &MealDrinksController::PurchasedTrueBuyBar);
+  v("PurchasedFalseBuyBar", &MealDrinksController::PurchasedFalseBuyBar);
+  v("BuyBttn", &MealDrinksController::BuyBttn);
+  v("StoleEat", &MealDrinksController::StoleEat);
+  v("StoleEatAndArrest", &MealDrinksController::StoleEatAndArrest);
+  v("BuySecretDrink", &MealDrinksController::BuySecretDrink);
+  v("BuyBar", &MealDrinksController::BuyBar);
+}
+
+STREETLIFE_COMPONENT(MealDrinksController)
+
+namespace {
+
+// The mark of the secret drink reads the same in both languages.
+const char* const kSecretDrinkBought = "Куплено";
+
+const FlagPairs<Item> kSecretDrinkPair = {{&ThingsController::SecrekDrink, &Item::SecretDrinks}};
+const FlagPairs<Item> kBarPair = {{&ThingsController::BuyBar, &Item::buyBar}};
+
+// "+ 150" or "- 150": the sign of a credit or a charge, then the size of the amount.
+std::string Signed(int32_t amount, const std::string& unit) {
+  const int64_t wide = amount;
+  return CatalogueShop::Compose(wide < 0 ? "- " : "+ ", wide < 0 ? -wide : wide, unit);
+}
+
+// What an evening at the bar brought: "Бар: + 150 руб., + 10 бут.", naming only what changed.
+std::string BarMessage(const Item& e, const GameController& game) {
+  std::string text, bottles;
+  if (RULang()) {
+    text = "Бар";
+    bottles = " бут.";
+  }
+  if (ENLang()) {
+    text = "Bar";
+    bottles = " bottles";
+  }
+  const char* separator = ": ";
+  if (e.money != 0) {
+    text += separator + Signed(e.money, game.CurrencyRUB);
+    separator = ", ";
+  }
+  if (e.bottles != 0) text += separator + Signed(e.bottles, bottles);
+  return text;
+}
+
+}  // namespace
+
+void MealDrinksController::Start() {
+  // The subscriptions are possessions, saved with the life; their daily upkeep must come back
+  // with them, or a reloaded life keeps the bought mark and silently loses what was paid for.
+  if (thingsController) {
+    if (thingsController->SecrekDrink) isSecretDrinkPurchased = true;
+    if (thingsController->BuyBar) isBarPurchased = true;
+  }
+}
+
+void MealDrinksController::Update() {
+  updateCosts();
+  ifTrue();
+}
+
+void MealDrinksController::updateCosts() {
+  CatalogueShop::RefreshPrices(shopMealDrinks, shopMDItemsPrice, [](const Item& e) {
+    return CatalogueShop::ByLanguage(e.costText, e.costTextEN, "");
+  });
+}
+
+void MealDrinksController::ifTrue() {
+  CatalogueShop shop(gameController, statusBox, thingsController);
+  shop.RefreshMarks(
+      shopMealDrinks, kSecretDrinkPair, [this](int32_t i) { PurchasedTrueSecretDrink(i); },
+      [this](int32_t i) { PurchasedFalseSecretDrink(i); });
+  shop.RefreshMarks(
+      shopMealDrinks, kBarPair, [this](int32_t i) { PurchasedTrueBuyBar(i); },
+      [this](int32_t i) { PurchasedFalseBuyBar(i); });
+}
+
+void MealDrinksController::PurchasedTrueSecretDrink(int32_t i) {
+  CatalogueShop::ShowBought(shopBttns, shopMDItemsPrice, i, secretDrinksObject, secretDrinks,
+                            kSecretDrinkBought);
+}
+
+void MealDrinksController::PurchasedFalseSecretDrink(int32_t i) {
+  CatalogueShop::ShowForSale(shopBttns, shopMDItemsPrice, i, secretDrinksObject);
+  if (secretDrinks) secretDrinks->SetText(kSecretDrinkBought);
+}
+
+void MealDrinksController::PurchasedTrueBuyBar(int32_t i) {
+  CatalogueShop::ShowBought(shopBttns, shopMDItemsPrice, i, buyBarObject, buyBarText,
+                            gameController ? gameController->isBought : std::string());
+}
+
+void MealDrinksController::PurchasedFalseBuyBar(int32_t i) {
+  CatalogueShop::ShowForSale(shopBttns, shopMDItemsPrice, i, buyBarObject);
+  if (buyBarText && gameController) buyBarText->SetText(gameController->isBought);
+}
+
+void MealDrinksController::BuyBttn(int32_t index) {
+  CatalogueShop shop(gameController, statusBox, thingsController);
+  Item* e = CatalogueShop::Entry(shopMealDrinks, index, "MealDrinksController.BuyBttn");
+  if (!e || !shop.ready()) return;
+  const int32_t cost = e->cost;
+  const int32_t costDollar = e->costDollar;
+
+  // Roubles. Too few of them still leaves the dollar purchase below to run.
+  if (shop.CanPayRoubles(cost)) {
+    gameController->DayLive(1);
+    if (!e->SecretDrinks && !e->buyBar) {
+      const bool isRandom = cost >= 0 && e->anyRandom();
+      shop.TakeRoubles(cost);
+      if (cost >= 1) shop.Show(CatalogueShop::Charge(cost, gameController->CurrencyRUB));
+      if (specifications) {
+        specifications->choose(isRandom, e->HealthPlus, methods::healthbar, index);
+        specifications->choose(isRandom, e->SatietyPlus, methods::satietybar, index);
+        specifications->choose(isRandom, e->MoodPlus, methods::moodbar, index);
+        specifications->choose(isRandom, e->BottlesPlus, methods::bottles, index);
+        specifications->choose(isRandom, e->MoneyPlus, methods::rubble, index);
+      }
+    }
+  }
+
+  // Dollars, for the two subscriptions only; more dollars than the price are needed.
+  if (costDollar < 0 || gameController->DollarsValue <= costDollar) return;
+  auto subscribe = [&](bool& purchased, bool ThingsController::*possession) {
+    gameController->DayLive(1);
+    purchased = true;
+    shop.TakeDollars(costDollar);
+    if (thingsController) thingsController->*possession = true;
+    if (e->ifPriceDollar) {
+      e->cost = costDollar;
+      shop.Show(CatalogueShop::Charge(costDollar, gameController->CurrencyDOLLAR));
+    }
+  };
+  if (e->SecretDrinks) subscribe(isSecretDrinkPurchased, &ThingsController::SecrekDrink);
+  if (e->buyBar) subscribe(isBarPurchased, &ThingsController::BuyBar);
+}
+
+bool MealDrinksController::Steal(int32_t index) {
+  Item* e = CatalogueShop::Entry(shopMealDrinks, index, "MealDrinksController.StoleEat");
+  if (!e || !gameController) return false;
+  if (thingsController && thingsController->Amulet) e->arrest = 30;
+  if (e->arrest <= 0 || gameController->RespectValue < 100) {
+    CatalogueShop(gameController, statusBox).Show(gameController->RespectHavent + " 100");
+    return false;
+  }
+  Specifications::AddVital(gameController, methods::healthbar,
+                           -platform::Random::Range(0.05f, 0.1f));
+  Specifications::AddVital(gameController, methods::satietybar,
+                           platform::Random::Range(0.05f, 0.35f));
+  Specifications::AddVital(gameController, methods::moodbar, -0.2f);
+  CatalogueShop::Add(gameController->BottlesValue, platform::Random::Range(-25, 25));
+  platform::Log("Украл еду: " + e->name);
+  return true;
+}
+
+void MealDrinksController::StoleEat(int32_t index) { Steal(index); }
+
+void MealDrinksController::StoleEatAndArrest(int32_t index) {
+  if (!Steal(index)) return;
+  if (specifications) specifications->arrest(index);
+  if (ArrestButton::Instance) ArrestButton::Instance->StartMealDrinksCooldown();
+}
+
+void MealDrinksController::BuySecretDrink(int32_t index) {
+  const Item* e =
+      CatalogueShop::Entry(shopMealDrinks, index, "MealDrinksController.BuySecretDrink");
+  if (!e || !gameController || !e->SecretDrinks || !isSecretDrinkPurchased) return;
+  CatalogueShop::Add(gameController->DollarsValue, -int64_t{e->costDollar});
+  Specifications::AddVital(gameController, methods::healthbar, e->health);
+  Specifications::AddVital(gameController, methods::satietybar, e->satiety);
+  Specifications::AddVital(gameController, methods::moodbar, e->mood);
+  CatalogueShop(gameController, statusBox)
+      .Show(CatalogueShop::Charge(e->costDollar, gameController->CurrencyDOLLAR));
+  platform::Log("Секретный напиток: - " + platform::ToText(e->costDollar) + "$");
+}
+
+void MealDrinksController::BuyBar(int32_t index) {
+  const Item* e = CatalogueShop::Entry(shopMealDrinks, index, "MealDrinksController.BuyBar");
+  if (!e || !gameController || !e->buyBar || !isBarPurchased) return;
+  Specifications::AddVital(gameController, methods::healthbar, e->health);
+  Specifications::AddVital(gameController, methods::satietybar, e->satiety);
+  Specifications::AddVital(gameController, methods::moodbar, e->mood);
+  CatalogueShop::Add(gameController->BottlesValue, e->bottles);
+  CatalogueShop::Add(gameController->MoneyValue, e->money);
+  CatalogueShop(gameController, statusBox).Show(BarMessage(*e, *gameController));
+  platform::Log("Бар: вечер в баре");
+}
+
+}  // namespace game
