@@ -386,9 +386,21 @@ platform::Routine GameController::LoseTime() {
   }
 }
 
-// The magic shop's countdown belongs to the magic shop; until it lands the shop simply never
-// counts down.
-platform::Routine GameController::TimerForMagicShop() { co_return; }
+// The open magic shop's countdown: its image empties by 0.04 a second, so one opening lasts 25
+// seconds before the frame loop closes the shop. The steps come out of one budget for the whole
+// visit to the game scene, never refilled; once it is spent an open shop stays open until a new
+// day closes it.
+platform::Routine GameController::TimerForMagicShop() {
+  while (timeLeftMagicShop > 0) {
+    co_await platform::WaitForSeconds(1);
+    // Several openings share the budget; it only goes down while there is something to count.
+    if (timeLeftMagicShop > std::numeric_limits<int32_t>::min()) --timeLeftMagicShop;
+    if (MagicShopImageFilled) {
+      MagicShopImageFilled->SetFillAmount(MagicShopImageFilled->fillAmount() + -0.04f);
+      MagicShopImageFilled->SetActive(true);
+    }
+  }
+}
 
 // ---- Calendar -----------------------------------------------------------------------------------
 

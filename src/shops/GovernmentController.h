@@ -1,4 +1,6 @@
-// Placeholder until this shop is built: only what other components call.
+// The government panel: five services, each priced in dollars and paying out roubles. The
+// player may buy one by tapping it, and the calendar buys all five at the start of every month.
+// Nothing here is owned or saved: a service's mark shows once it has been bought in this run.
 #pragma once
 
 #include <cstdint>
@@ -6,12 +8,51 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Object.h"
 
 namespace game {
 
+class GameController;
+
+struct ItemGovernment {
+  std::string name;
+  int32_t cost = 0;  // dollars
+  std::string costText;
+  platform::Object* shopGovernmentIsBuy = nullptr;
+  platform::Object* shopGovernmentIsBuyText = nullptr;
+  std::string costCurrency;
+  int32_t money = 0;  // roubles paid out by each purchase
+
+  template <class V>
+  void visit(V& v) {
+    v("name", name);
+    v("cost", cost);
+    v("costText", costText);
+    v("shopGovernmentIsBuy", shopGovernmentIsBuy);
+    v("shopGovernmentIsBuyText", shopGovernmentIsBuyText);
+    v("costCurrency", costCurrency);
+    v("money", money);
+  }
+};
+
 class GovernmentController : public platform::Component {
  public:
-  void BuyBtton(int32_t) {}
+  GameController* gameController = nullptr;
+  platform::Object* statusBox = nullptr;
+  std::vector<ItemGovernment> shopGovernment;
+  std::vector<platform::Object*> shopGovernmentItem;
+  std::vector<platform::Object*> shopGovernmentItemPrice;
+  std::vector<platform::Object*> shopBttns;
+
+  template <class V>
+  void visit(V& v);
+  template <class V>
+  static void operations(V& v);
+
+  void Update() override;
+
+  void updateCosts();
+  void BuyBtton(int32_t index);
 };
 
 }  // namespace game

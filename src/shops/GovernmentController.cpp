@@ -1,0 +1,49 @@
+#include "shops/GovernmentController.h"
+
+#include "app/Registry.h"
+#include "core/GameController.h"
+#include "shops/CatalogueShop.h"
+
+namespace game {
+
+template <class V>
+void GovernmentController::visit(V& v) {
+  v("gameController", gameController);
+  v("statusBox", statusBox);
+  v("shopGovernment", shopGovernment);
+  v("shopGovernmentItem", shopGovernmentItem);
+  v("shopGovernmentItemPrice", shopGovernmentItemPrice);
+  v("shopBttns", shopBttns);
+}
+
+template <class V>
+void GovernmentController::operations(V& v) {
+  v("updateCosts", &GovernmentController::updateCosts);
+  v("BuyBtton", &GovernmentController::BuyBtton);
+}
+
+STREETLIFE_COMPONENT(GovernmentController)
+
+// No bought marks to refresh: a service owns nothing, and its mark is set by the purchase.
+void GovernmentController::Update() { updateCosts(); }
+
+void GovernmentController::updateCosts() {
+  CatalogueShop::RefreshPrices(shopGovernment, shopGovernmentItemPrice);
+}
+
+void GovernmentController::BuyBtton(int32_t index) {
+  CatalogueShop shop(gameController, statusBox);
+  const ItemGovernment* e =
+      CatalogueShop::Entry(shopGovernment, index, "GovernmentController.BuyBtton");
+  if (!e || !shop.ready()) return;
+  const int32_t cost = e->cost;
+  if (!shop.CanPayDollars(cost)) return;
+  if (cost < 0) return;
+  shop.TakeDollars(cost);
+  CatalogueShop::Add(gameController->MoneyValue, e->money);
+  shop.Show(CatalogueShop::Charge(cost, gameController->CurrencyDOLLAR));
+  CatalogueShop::ShowBought(shopBttns, shopGovernmentItemPrice, index, e->shopGovernmentIsBuy,
+                            e->shopGovernmentIsBuyText, gameController->isBought);
+}
+
+}  // namespace game
