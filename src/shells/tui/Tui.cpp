@@ -1,0 +1,414 @@
+#include "shells/tui/Tui.h"
+
+#include <langinfo.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "platform/DebugLog.h"
+#include "platform/Localization.h"
+#include "platform/Object.h"
+#include "platform/PrefsStore.h"
+#include "platform/Scene.h"
+#include "shells/tui/Input.h"
+#include "shells/tui/Terminal.h"
+#include "shells/tui/View.h"
+
+namespace tui {
+
+using platform::Object;
+
+namespace {
+
+constexpr double kMessageSeconds = 8;
+// A frame that comes late (a slow terminal, the machine busy) passes the time that really went
+// by, so the game's timers keep to the clock; past this much it is a stop, not a delay.
+constexpr double kLongestFrame = 0.25;
+// Empty reads in a row after the terminal said "ready": the input is gone (end of file).
+constexpr int kEmptyReadsForHangUp = 100;
+
+double Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool Utf8Ctype() {
+  const char* cs = nl_langinfo(CODESET);
+  return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+}
+
+// Cyrillic needs a UTF-8 character type whatever the environment says; numbers never go
+// through the locale, but the C one keeps any library call that does from changing a digit.
+bool SetUpLocale() {
+  std::setlocale(LC_ALL, "");
+  if (!Utf8Ctype())
+    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8", "ru_RU.UTF-8"})
+      if (std::setlocale(LC_CTYPE, name) && Utf8Ctype()) break;
+  std::setlocale(LC_NUMERIC, "C");
+  return Utf8Ctype();
+}
+
+std::string Directory(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+class Shell {
+ public:
+  Shell(app::Game& game, Terminal& term, int fps) : game_(game), term_(term), fps_(fps) {
+    game_.runtime().onSceneChanged = [this] { SceneChanged(); };
+  }
+  ~Shell() { game_.runtime().onSceneChanged = nullptr; }
+
+  // Plays until the player or a signal ends it; the game's quit handling has run on return.
+  void Run();
+  std::string farewell;  // said after the terminal is given back
+
+ private:
+  std::vector<Object*> Roots() const;
+  void SceneChanged();
+  void RunFrame(float seconds);
+  void Draw(bool force = false);
+  void Handle(const Event& e);
+  void Suspend();
+  void Say(const std::string& message) {
+    sceneMessage_ = message;
+    sceneMessageUntil_ = Now() + kMessageSeconds;
+    dirty_ = true;
+  }
+
+  app::Game& game_;
+  Terminal& term_;
+  int fps_;
+  WindowTracker windows_;
+  Highlights highlights_;
+  std::vector<Object*> open_;
+  const Object* top_ = nullptr;
+  View view_;
+  const Object* focused_ = nullptr;  // compared with live targets only, never followed
+  uint64_t drawnRevision_ = 0;
+  bool dirty_ = true;
+  bool quit_ = false;
+  std::string message_, sceneMessage_;
+  double sceneMessageUntil_ = 0;
+  int width_ = -1, height_ = -1;
+};
+
+std::vector<Object*> Shell::Roots() const {
+  std::vector<Object*> roots;
+  if (platform::Scene* s = game_.runtime().scene())
+    for (auto& r : s->roots) roots.push_back(r.get());
+  for (auto& r : game_.runtime().persistent()) roots.push_back(r.get());
+  return roots;
+}
+
+void Shell::SceneChanged() {
+  // The old scene's objects are gone: nothing that pointed into them may be used again.
+  windows_.Reset();
+  highlights_.Reset();
+  open_.clear();
+  top_ = nullptr;
+  focused_ = nullptr;
+  view_ = View{};
+  dirty_ = true;
+}
+
+void Shell::RunFrame(float seconds) {
+  try {
+    game_.runtime().Frame(seconds);
+  } catch (const std::exception& e) {
+    // A scene that cannot be loaded leaves the current one running; the player is told.
+    platform::Log(std::string("frame: ") + e.what());
+    Say(e.what());
+  }
+}
+
+void Shell::Draw(bool force) {
+  double now = Now();
+  std::string message = game_.prefs().lastError();
+  if (message.empty() && now < sceneMessageUntil_) message = sceneMessage_;
+  if (message != message_) {
+    message_ = message;
+    dirty_ = true;
+  }
+  if (term_.width() != width_ || term_.height() != height_) dirty_ = true;
+  uint64_t revision = Object::LatestRevision();
+  bool treeChanged = revision != drawnRevision_;
+  bool expired = now >= highlights_.NextEnd();
+  if (!force && !dirty_ && !treeChanged && !expired) return;
+
+  std::vector<Object*> roots = Roots();
+  if (treeChanged || expired) highlights_.Update(roots, now);
+  if (treeChanged || dirty_) open_ = windows_.Update(roots);
+  drawnRevision_ = revision;
+  dirty_ = false;
+  width_ = term_.width();
+  height_ = term_.height();
+
+  ViewInput in;
+  in.roots = roots;
+  in.windows = open_;
+  in.highlights = &highlights_;
+  in.language = platform::Localization().language();
+  in.message = message_;
+  in.focused = focused_;
+  View view = Render(in, width_, height_);
+
+  // A window that has just opened takes the focus; otherwise the focus stays where it was while
+  // it is in reach, and falls to the top window's first button when it is not.
+  const Object* top = open_.empty() ? nullptr : open_.back();
+  bool newTop = top != top_;
+  top_ = top;
+  int keep = focused_ ? view.Find(focused_) : -1;
+  if (keep >= 0 && !view.targets[keep].enabled) keep = -1;
+  if (newTop || keep < 0) {
+    const Object* chosen = nullptr;
+    for (int i : view.reach)
+      if (view.targets[i].enabled && view.targets[i].layer == view.topLayer) {
+        chosen = view.targets[i].object;
+        break;
+      }
+    if (!chosen && keep >= 0) chosen = focused_;
+    if (!chosen)
+      for (int i : view.reach)
+        if (view.targets[i].enabled) {
+          chosen = view.targets[i].object;
+          break;
+        }
+    if (chosen != focused_) {
+      focused_ = chosen;
+      in.focused = focused_;
+      view = Render(in, width_, height_);
+    }
+  }
+  if (!(view.canvas == view_.canvas)) term_.Present(view.canvas);
+  view_ = std::move(view);
+}
+
+void Shell::Handle(const Event& e) {
+  app::Runtime& rt = game_.runtime();
+  switch (e.kind) {
+    case Event::None:
+      return;
+    case Event::Resize:
+      term_.Invalidate();
+      view_ = View{};  // the next canvas differs: write all of it
+      dirty_ = true;
+      return;
+    case Event::FocusIn:
+    case Event::FocusOut:
+      rt.Focus(e.kind == Event::FocusIn);
+      return;
+    default:
+      break;
+  }
+  Action a = Route(view_, focused_, e);
+  try {
+    switch (a.kind) {
+      case Action::None:
+        return;
+      case Action::Quit:
+        quit_ = true;
+        return;
+      case Action::Focus:
+        focused_ = a.object;
+        dirty_ = true;
+        break;
+      case Action::Press: {
+        focused_ = a.object;
+        dirty_ = true;
+        std::string why = rt.Press(a.object);
+        if (!why.empty()) platform::Log(why);
+        break;
+      }
+      case Action::Slide: {
+        focused_ = a.object;
+        dirty_ = true;
+        std::string why = rt.Slide(a.object, a.value);
+        if (!why.empty()) platform::Log(why);
+        break;
+      }
+    }
+  } catch (const std::exception& ex) {
+    platform::Log(std::string("input: ") + ex.what());
+    Say(ex.what());
+  }
+  // The next key of the same burst must meet the screen as this one left it.
+  Draw();
+}
+
+void Shell::Suspend() {
+  // Ctrl-Z: the game is paused (and saves) before the terminal goes back to the shell.
+  game_.runtime().Pause(true);
+  term_.Suspend();
+  ::raise(SIGSTOP);
+  term_.Resume();
+  game_.runtime().Pause(false);
+  view_ = View{};
+  dirty_ = true;
+}
+
+void Shell::Run() {
+  app::Runtime& rt = game_.runtime();
+  const double period = 1.0 / fps_;
+  double next = Now(), last = next - period;
+  int emptyReads = 0;
+  while (!quit_) {
+    if (signals::QuitSignal()) break;
+    if (signals::TakeSuspend()) {
+      Suspend();
+      last = next = Now();
+    }
+    double now = Now();
+    if (now >= next) {
+      RunFrame(static_cast<float>(std::clamp(now - last, 0.0, kLongestFrame)));
+      last = now;
+      next += period;
+      if (next <= now) next = now + period;  // behind: carry on from here, never race to catch up
+      if (rt.quitRequested()) break;
+      Draw();
+    }
+    Terminal::Wake wake = term_.Wait(next - Now());
+    if (wake == Terminal::Wake::HangUp) break;
+    if (wake == Terminal::Wake::Timeout) continue;
+    bool any = false;
+    Event e;
+    while (!quit_ && term_.Next(e)) {
+      any = true;
+      Handle(e);
+    }
+    if (wake == Terminal::Wake::Ready) {
+      emptyReads = any ? 0 : emptyReads + 1;
+      if (emptyReads >= kEmptyReadsForHangUp) break;
+    }
+    if (rt.quitRequested()) break;
+  }
+  // However the game ends, it ends through its own quit handling, which saves the life.
+  rt.QuitApplication();
+  if (!game_.prefs().Save()) farewell = game_.prefs().lastError();
+}
+
+const char kUsage[] =
+    "usage: streetlife [--lang ru|en] [--prefs FILE | --memory-prefs] [--fps N] [--assets DIR]\n"
+    "                  [--log FILE]\n"
+    "       streetlife console ...   (the scripted console)\n";
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  app::GameOptions options;
+  int fps = 60;
+  std::string logFile;
+  bool memoryPrefs = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
+      return argv[++i];
+    };
+    try {
+      if (a == "--help" || a == "-h") {
+        std::cout << kUsage;
+        return 0;
+      } else if (a == "--assets") {
+        options.assetsDir = value();
+      } else if (a == "--prefs") {
+        options.prefsFile = value();
+      } else if (a == "--memory-prefs") {
+        memoryPrefs = true;
+      } else if (a == "--lang") {
+        options.languageCode = value();
+        if (options.languageCode.empty()) throw std::invalid_argument("--lang needs a code");
+      } else if (a == "--log") {
+        logFile = value();
+      } else if (a == "--fps") {
+        std::string v = value();
+        if (v.empty() || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos)
+          throw std::invalid_argument("--fps needs a whole number from 1 to 1000, not \"" + v +
+                                      "\"");
+        fps = std::stoi(v);
+        if (fps < 1 || fps > 1000)
+          throw std::invalid_argument("--fps needs a whole number from 1 to 1000, not \"" + v +
+                                      "\"");
+      } else {
+        throw std::invalid_argument("unknown option " + a);
+      }
+    } catch (const std::exception& e) {
+      std::cerr << "streetlife: " << e.what() << "\n" << kUsage;
+      return 2;
+    }
+  }
+  if (memoryPrefs && !options.prefsFile.empty()) {
+    std::cerr << "streetlife: --prefs and --memory-prefs exclude each other\n" << kUsage;
+    return 2;
+  }
+  options.memoryPrefs = memoryPrefs;
+
+  if (!SetUpLocale()) {
+    std::cerr << "streetlife: no UTF-8 locale is available (tried the environment's and "
+                 "C.UTF-8); the terminal game needs one\n";
+    return 1;
+  }
+
+  // The debug log would draw over the screen on stderr; it goes to a file beside the store.
+  platform::DebugLog& log = platform::GetDebugLog();
+  log.SetStderr(false);
+  if (logFile.empty() && !memoryPrefs)
+    logFile = Directory(options.prefsFile.empty() ? platform::FilePrefsStore::DefaultPath()
+                                                  : options.prefsFile) +
+              "/streetlife.log";
+  if (!logFile.empty()) log.OpenFile(logFile);
+
+  signals::Install();
+  std::unique_ptr<app::Game> game;
+  try {
+    game = std::make_unique<app::Game>(std::move(options));
+  } catch (const std::exception& e) {
+    std::cerr << "streetlife: " << e.what() << "\n";
+    return 1;
+  }
+
+  std::string failure, farewell;
+  {
+    Terminal term;
+    std::string error;
+    if (!term.Open(error)) {
+      std::cerr << "streetlife: " << error << "\n";
+      return 1;
+    }
+    Shell shell(*game, term, fps);
+    try {
+      shell.Run();
+      farewell = shell.farewell;
+    } catch (const std::exception& e) {
+      failure = e.what();
+      // Whatever broke, the life is still worth saving.
+      try {
+        game->runtime().QuitApplication();
+        game->prefs().Save();
+      } catch (const std::exception& again) {
+        failure += std::string("; saving failed too: ") + again.what();
+      }
+    }
+  }  // the terminal is given back here, before anything is printed
+  if (!failure.empty()) {
+    std::cerr << "streetlife: " << failure << "\n";
+    return 1;
+  }
+  if (!farewell.empty()) {
+    std::cerr << "streetlife: " << farewell << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tui

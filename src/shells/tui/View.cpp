@@ -1,0 +1,724 @@
+#include "shells/tui/View.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "platform/NumberText.h"
+#include "platform/Object.h"
+
+namespace tui {
+
+using platform::Object;
+
+namespace {
+
+constexpr int kGap = 2;        // columns between neighbours in a row or grid
+constexpr int kHintWidth = 4;  // "[k] "
+constexpr int kBarCells = 20;  // a bar's length when there is room
+constexpr int kTrackCells = 20;
+constexpr int kMaxNatural = 10000;
+
+// A panel at the root of the scene is a window over the main screen; one inside another object
+// is a framed section of whatever holds it (the character sheet on the main screen).
+bool IsWindow(const Object& o) { return o.kind() == "panel" && !o.parent(); }
+bool IsSection(const Object& o) { return o.kind() == "panel" && o.parent(); }
+bool IsTarget(const Object& o) { return o.kind() == "slider" || !o.onClick().empty(); }
+// The runtime refuses only disabled buttons and sliders; other tappable objects always answer.
+bool IsEnabled(const Object& o) {
+  return (o.kind() == "button" || o.kind() == "slider") ? o.interactable() : true;
+}
+// The status line and the advert banner stay in sight below every window.
+bool Pinned(const Object& o) { return o.style == "status" || o.style == "banner"; }
+bool IsSpecial(const Object& o) {
+  return o.style == "reel" || o.style == "wheel" || o.style == "handle";
+}
+std::string Caption(const Object& o) { return !o.text().empty() ? o.text() : o.label; }
+
+// The nearest of the six colours by hue; greys (and black, which the phone draws on white)
+// stay the terminal's own colour so text is never drawn dark on dark.
+Ink InkOf(const platform::Color& c) {
+  float mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
+  if (mx - mn < 0.25f || mx < 0.2f) return Ink::Default;
+  float d = mx - mn, h;
+  if (mx == c.r)
+    h = 60 * std::fmod((c.g - c.b) / d + 6.0f, 6.0f);
+  else if (mx == c.g)
+    h = 60 * ((c.b - c.r) / d + 2);
+  else
+    h = 60 * ((c.r - c.g) / d + 4);
+  if (h < 20 || h >= 330) return Ink::Red;
+  if (h < 70) return Ink::Yellow;
+  if (h < 160) return Ink::Green;
+  if (h < 200) return Ink::Cyan;
+  if (h < 260) return Ink::Blue;
+  return Ink::Magenta;
+}
+
+Style StyleOf(const Object& o) {
+  Style s;
+  s.fg = InkOf(o.color());
+  // The game marks what is out of reach by fading it (the menu's continue without a save).
+  if (o.color().a < 0.6f) s.attr |= kDim;
+  if (o.style == "title" || o.style == "money") s.attr |= kBold;
+  if (o.style == "danger" && s.fg == Ink::Default) s.fg = Ink::Red;
+  return s;
+}
+
+int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
+
+int MinRows(const Object& o) {
+  if (!(o.height > 0)) return 0;
+  return Clamp(static_cast<int>(std::lround(std::min(o.height, 100.0f))), 0, 50);
+}
+
+class Painter {
+ public:
+  Painter(const ViewInput& in, View& view, Canvas* canvas)
+      : in_(in), view_(view), canvas_(canvas) {}
+
+  int layer = 0;
+  const Object* windowRoot = nullptr;
+  bool pinnedPass = false;
+  std::vector<Object*> pinnedList;
+
+  int Place(Object& o, int x, int y, int w);
+  int PlaceChildren(Object& o, int x, int y, int w, const char* defaultLayout);
+  int PlaceList(const std::vector<Object*>& list, int x, int y, int w);
+  int Natural(const Object& o) const;
+  int ChildrenNatural(const Object& o, const char* defaultLayout) const;
+
+ private:
+  bool Skipped(const Object& o) const {
+    if (!o.activeSelf() || o.style == "decor") return true;
+    if (IsWindow(o) && &o != windowRoot) return true;
+    return Pinned(o) && layer == 0 && !pinnedPass;
+  }
+  int Content(Object& o, int x, int y, int w, Style s, int target);
+  int ContentNatural(const Object& o) const;
+  int Text(const Line& text, int x, int y, int w, Style s);
+  bool HidesWindow(const Object& o) const {
+    for (const platform::Binding& b : o.onClick())
+      if (b.object && b.object == windowRoot && b.arg && b.arg->is_boolean() && !b.arg->get<bool>())
+        return true;
+    return false;
+  }
+
+  const ViewInput& in_;
+  View& view_;
+  Canvas* canvas_;  // null while measuring
+};
+
+int Painter::Text(const Line& text, int x, int y, int w, Style s) {
+  std::vector<Line> lines = Wrap(text, w);
+  if (canvas_)
+    for (size_t i = 0; i < lines.size(); ++i)
+      canvas_->Put(x, y + static_cast<int>(i), lines[i], s, w);
+  return static_cast<int>(lines.size());
+}
+
+int Painter::Place(Object& o, int x, int y, int w) {
+  if (w <= 0 || Skipped(o)) {
+    if (o.activeSelf() && Pinned(o) && layer == 0 && !pinnedPass) pinnedList.push_back(&o);
+    return 0;
+  }
+  Style s = StyleOf(o);
+  if (in_.highlights && in_.highlights->Active(&o)) s.attr |= kReverse | kBold;
+  int target = -1;
+  int cx = x, cw = w;
+  if (IsTarget(o)) {
+    if (canvas_) {
+      Target t;
+      t.object = &o;
+      t.layer = layer;
+      t.order = static_cast<int>(view_.targets.size());
+      t.enabled = IsEnabled(o);
+      t.slider = o.kind() == "slider";
+      t.closes = o.style == "close" || (windowRoot && HidesWindow(o));
+      target = static_cast<int>(view_.targets.size());
+      view_.targets.push_back(t);
+      canvas_->Put(x, y, t.enabled ? "[ ]" : "[-]", s, w);
+    }
+    if (w > kHintWidth) {
+      cx = x + kHintWidth;
+      cw = w - kHintWidth;
+    }
+  }
+  int h = 0;
+  if (IsSection(o) && cw >= 6) {
+    int fw = std::min(cw, std::max(Natural(o) - (target >= 0 ? kHintWidth : 0), 6));
+    h = Content(o, cx + 2, y + 1, fw - 4, s, target);
+    h += PlaceChildren(o, cx + 2, y + 1 + h, fw - 4, "column");
+    h += 2;
+    if (canvas_) canvas_->Frame({cx, y, fw, h}, s, {});
+  } else {
+    h = Content(o, cx, y, cw, s, target);
+    if (!o.children().empty() && !IsSpecial(o))
+      h += PlaceChildren(o, cx, y + h, cw, o.kind() == "button" ? "row" : "column");
+  }
+  if (target >= 0 || o.style == "status") h = std::max(h, 1);
+  h = std::max(h, MinRows(o));
+  if (target >= 0) {
+    Target& t = view_.targets[target];
+    t.rect = {x, y, std::min(w, std::max(Natural(o), kHintWidth - 1)), h};
+    canvas_->Claim(t.rect, target);
+  }
+  return h;
+}
+
+int Painter::Content(Object& o, int x, int y, int w, Style s, int target) {
+  const std::string& kind = o.kind();
+  if (o.style == "reel") {
+    ReelView r = ReelAt(o.y(), o.label);
+    if (canvas_) {
+      Style dim = s;
+      dim.attr |= kDim;
+      Style center = s;
+      if (r.atStop) center.attr |= kBold;
+      canvas_->Put(x, y, "  " + r.above, dim, w);
+      canvas_->Put(x, y + 1, (r.atStop ? "▸ " : "  ") + r.center + (r.atStop ? " ◂" : ""), center,
+                   w);
+      canvas_->Put(x, y + 2, "  " + r.below, dim, w);
+    }
+    return 3;
+  }
+  if (o.style == "wheel") return Text(Styled(WheelLine(o.eulerZ(), o.label)), x, y, w, s);
+  if (o.style == "handle") {
+    std::string caption = Caption(o);
+    return Text(Styled((caption.empty() ? "" : caption + " ") + HandleLine(o.eulerZ())), x, y, w,
+                s);
+  }
+  if (kind == "slider") {
+    Line caption = Styled(Caption(o));
+    std::string value = platform::ToText(o.value());
+    int capW = std::min(LineWidth(caption), w / 2);
+    int cells =
+        Clamp(w - capW - (capW ? 1 : 0) - 3 - static_cast<int>(value.size()), 3, kTrackCells);
+    if (canvas_) {
+      int cx = x;
+      if (capW) cx += canvas_->Put(cx, y, Ellipsize(caption, capW), s, capW) + 1;
+      canvas_->Put(cx, y, "◀", s, 1);
+      float range = o.maxValue() - o.minValue();
+      float f = range > 0 ? (o.value() - o.minValue()) / range : 0;
+      int knob =
+          Clamp(static_cast<int>(std::lround(f * static_cast<float>(cells - 1))), 0, cells - 1);
+      std::string track;
+      for (int i = 0; i < cells; ++i) track += i < knob ? "━" : i == knob ? "●" : "─";
+      canvas_->Put(cx + 1, y, track, s, cells);
+      canvas_->Put(cx + 1 + cells, y, "▶ " + value, s, w - (cx + 1 + cells - x));
+      if (target >= 0) view_.targets[target].track = {cx + 1, y, cells, 1};
+    }
+    return 1;
+  }
+  if (kind == "image" && o.style != "picture") {
+    if (!o.children().empty()) return 0;  // a background: its children are the content
+    Line caption = Styled(Caption(o));
+    std::string pct = PercentText(o.fillAmount());
+    int capW = LineWidth(caption);
+    int rows = 1;
+    int cells = w - capW - (capW ? 1 : 0) - 3 - 4;
+    int bx = x + capW + (capW ? 1 : 0), by = y;
+    if (cells < 4 && capW) {  // no room beside the caption: the bar goes below it
+      rows = Text(caption, x, y, w, s) + 1;
+      bx = x;
+      by = y + rows - 1;
+      cells = w - 7;
+      capW = 0;
+    }
+    cells = Clamp(cells, 1, kBarCells);
+    if (canvas_) {
+      if (capW) canvas_->Put(x, y, caption, s, capW);
+      Line bar = BarLine(o.fillAmount(), cells);
+      Style empty = s;
+      empty.fg = Ink::Default;
+      empty.attr |= kDim;
+      canvas_->Put(bx, by, "▕", empty, 1);
+      for (int i = 0; i < cells; ++i)
+        canvas_->Put(bx + 1 + i, by, Line{bar[i]}, bar[i].ch == U'░' ? empty : s, 1);
+      canvas_->Put(bx + 1 + cells, by, "▏" + pct, s, 5);
+    }
+    return rows;
+  }
+  std::string text;
+  if (kind == "text" && !o.label.empty() && !o.text().empty())
+    text = o.label + " " + o.text();
+  else if (kind == "group" || kind == "panel")
+    text = &o == windowRoot ? "" : o.label;  // a window's label is its title
+  else if (kind == "image")
+    text = Caption(o);
+  else
+    text = Caption(o);
+  if (text.empty() && kind == "button" && o.children().empty()) text = o.id();
+  bool heading = kind == "group" || kind == "panel";
+  return Text(Styled(text, heading), x, y, w, s);
+}
+
+int Painter::ContentNatural(const Object& o) const {
+  const std::string& kind = o.kind();
+  auto widest = [](const std::string& text) {
+    int best = 0;
+    for (const Line& l : Wrap(Styled(text), kMaxNatural)) best = std::max(best, LineWidth(l));
+    return best;
+  };
+  if (o.style == "reel") {
+    ReelView r = ReelAt(o.y(), o.label);
+    int names = 0;
+    for (const std::string& s : SplitList(o.label)) names = std::max(names, widest(s));
+    names = std::max({names, widest(r.above), widest(r.center), widest(r.below)});
+    return names + 4;
+  }
+  if (o.style == "wheel") return widest(WheelLine(o.eulerZ(), o.label));
+  if (o.style == "handle") {
+    std::string caption = Caption(o);
+    return widest((caption.empty() ? "" : caption + " ") + HandleLine(o.eulerZ()));
+  }
+  if (kind == "slider") {
+    int capW = widest(Caption(o));
+    return capW + (capW ? 1 : 0) + 3 + kTrackCells +
+           static_cast<int>(platform::ToText(o.value()).size());
+  }
+  if (kind == "image" && o.style != "picture") {
+    if (!o.children().empty()) return 0;
+    int capW = widest(Caption(o));
+    return capW + (capW ? 1 : 0) + kBarCells + 7;
+  }
+  if (kind == "text" && !o.label.empty() && !o.text().empty())
+    return widest(o.label + " " + o.text());
+  if (kind == "group" || kind == "panel") return &o == windowRoot ? 0 : widest(o.label);
+  std::string text = Caption(o);
+  if (text.empty() && kind == "button" && o.children().empty()) text = o.id();
+  int w = widest(text);
+  if (o.style == "status") w = std::max(w, 1);
+  return w;
+}
+
+int Painter::Natural(const Object& o) const {
+  if (Skipped(o)) return 0;
+  int own = ContentNatural(o);
+  int kids = !o.children().empty() && !IsSpecial(o)
+                 ? ChildrenNatural(o, o.kind() == "button" ? "row" : "column")
+                 : 0;
+  int inner = std::max(own, kids) + (IsSection(o) ? 4 : 0);
+  return std::min(kMaxNatural, (IsTarget(o) ? kHintWidth : 0) + inner);
+}
+
+int Painter::ChildrenNatural(const Object& o, const char* defaultLayout) const {
+  std::string layout = o.layout.empty() ? defaultLayout : o.layout;
+  int sum = 0, widest = 0, n = 0;
+  for (const auto& c : o.children()) {
+    int w = Natural(*c);
+    if (w <= 0) continue;
+    sum += w;
+    widest = std::max(widest, w);
+    ++n;
+  }
+  if (layout == "column") return widest;
+  return std::min(kMaxNatural, sum + kGap * std::max(0, n - 1));
+}
+
+int Painter::PlaceList(const std::vector<Object*>& list, int x, int y, int w) {
+  int h = 0;
+  for (Object* o : list) h += Place(*o, x, y + h, w);
+  return h;
+}
+
+int Painter::PlaceChildren(Object& o, int x, int y, int w, const char* defaultLayout) {
+  std::string layout = o.layout.empty() ? defaultLayout : o.layout;
+  if (layout == "row" || layout == "grid") {
+    std::vector<Object*> kids;
+    std::vector<int> widths;
+    for (const auto& c : o.children()) {
+      int nw = Natural(*c);
+      if (Skipped(*c)) {
+        Place(*c, x, y, w);  // notes the pinned ones
+        continue;
+      }
+      if (nw <= 0) continue;
+      kids.push_back(c.get());
+      widths.push_back(std::min(nw, w));
+    }
+    if (kids.empty()) return 0;
+    if (layout == "grid") {
+      int widest = *std::max_element(widths.begin(), widths.end());
+      int n = static_cast<int>(kids.size());
+      int cols = Clamp((w + kGap) / (widest + kGap), 1, n);
+      int cellW = std::max(1, (w - kGap * (cols - 1)) / cols);
+      int h = 0;
+      for (int row = 0; row * cols < n; ++row) {
+        int rowH = 0;
+        for (int col = 0; col < cols && row * cols + col < n; ++col)
+          rowH = std::max(rowH,
+                          Place(*kids[row * cols + col], x + col * (cellW + kGap), y + h, cellW));
+        h += rowH;
+      }
+      return h;
+    }
+    int cx = x, lineY = y, lineH = 0;
+    for (size_t i = 0; i < kids.size(); ++i) {
+      if (cx > x && cx + widths[i] > x + w) {
+        lineY += lineH;
+        cx = x;
+        lineH = 0;
+      }
+      lineH = std::max(lineH, Place(*kids[i], cx, lineY, widths[i]));
+      cx += widths[i] + kGap;
+    }
+    return lineY + lineH - y;
+  }
+  int h = 0;
+  for (const auto& c : o.children()) h += Place(*c, x, y + h, w);
+  return h;
+}
+
+void Centered(Canvas& c, int y, const std::string& text, Style s) {
+  Line l = Styled(text);
+  int w = LineWidth(l);
+  c.Put(std::max(0, (c.width() - w) / 2), y, l, s, c.width());
+}
+
+}  // namespace
+
+// --- windows and highlights -------------------------------------------------------------------
+
+void WindowTracker::Reset() {
+  openedAt_.clear();
+  next_ = 0;
+}
+
+std::vector<Object*> WindowTracker::Update(const std::vector<Object*>& roots) {
+  std::vector<Object*> shown;
+  // Tree order decides among panels shown together (the first frame of a scene).
+  for (Object* r : roots)
+    if (r->activeSelf() && IsWindow(*r)) shown.push_back(r);
+  std::unordered_map<const Object*, uint64_t> still;
+  for (Object* o : shown) {
+    auto it = openedAt_.find(o);
+    still[o] = it != openedAt_.end() ? it->second : ++next_;
+  }
+  openedAt_.swap(still);
+  std::stable_sort(shown.begin(), shown.end(),
+                   [&](Object* a, Object* b) { return openedAt_[a] < openedAt_[b]; });
+  return shown;
+}
+
+void Highlights::Reset() { seen_.clear(); }
+
+bool Highlights::Update(const std::vector<Object*>& roots, double now) {
+  bool changed = false;
+  for (auto& [o, s] : seen_)
+    if (s.until > now_ && s.until <= now) changed = true;
+  now_ = now;
+  auto walk = [&](auto& self, Object& o) -> void {
+    if (o.playCount() > 0) {
+      Seen& s = seen_[&o];
+      if (s.plays != o.playCount()) {
+        s.plays = o.playCount();
+        s.until = now + kSeconds;
+        changed = true;
+      }
+    }
+    for (const auto& c : o.children()) self(self, *c);
+  };
+  for (Object* r : roots) walk(walk, *r);
+  return changed;
+}
+
+bool Highlights::Active(const Object* o) const {
+  auto it = seen_.find(o);
+  return it != seen_.end() && it->second.until > now_;
+}
+
+double Highlights::NextEnd() const {
+  double next = std::numeric_limits<double>::max();
+  for (const auto& [o, s] : seen_)
+    if (s.until > now_) next = std::min(next, s.until);
+  return next;
+}
+
+// --- the view ---------------------------------------------------------------------------------
+
+int View::Find(const Object* o) const {
+  for (int i : reach)
+    if (targets[i].object == o) return i;
+  return -1;
+}
+
+int View::At(int x, int y) const {
+  if (!canvas.Inside(x, y)) return -1;
+  int owner = canvas.owner(x, y);
+  return owner >= 0 && targets[owner].reachable ? owner : -1;
+}
+
+int View::ByHint(char32_t key) const {
+  if (key == 0) return -1;
+  for (int i : reach)
+    if (targets[i].hint == key) return i;
+  return -1;
+}
+
+int View::CloseTarget() const {
+  for (int layer : {topLayer, 0})
+    for (int i : reach)
+      if (targets[i].layer == layer && targets[i].closes && targets[i].enabled &&
+          (layer == topLayer || targets[i].object->style == "close"))
+        return i;
+  return -1;
+}
+
+View Render(const ViewInput& in, int width, int height) {
+  View v;
+  width = std::max(0, width);
+  height = std::max(0, height);
+  const int lw = std::max(width, kMinWidth);
+  const int top = in.message.empty() ? 0 : 1;
+
+  // Measure first: what the screen needs decides whether it can be drawn at all.
+  struct Win {
+    Object* o;
+    Rect r;
+  };
+  std::vector<Win> wins;
+  int need = 0;
+  {
+    Painter m(in, v, nullptr);
+    int base = m.PlaceList(in.roots, 0, top, lw);
+    m.pinnedPass = true;
+    int pinned = m.PlaceList(m.pinnedList, 0, 0, lw);
+    need = top + base + pinned + 1;
+    m.pinnedPass = false;
+    for (size_t i = 0; i < in.windows.size(); ++i) {
+      Object* o = in.windows[i];
+      m.layer = static_cast<int>(i) + 1;
+      m.windowRoot = o;
+      Line title = Styled(Caption(*o));
+      int natural = std::max(m.ChildrenNatural(*o, "column"), LineWidth(title) + 4);
+      int w = Clamp(natural + 4, std::min(28, lw - 2), lw - 2);
+      int h = std::max(1, m.PlaceChildren(*o, 0, 0, w - 4, "column")) + 2;
+      need = std::max(need, top + h + pinned + 1);
+      wins.push_back({o, {0, 0, w, h}});
+    }
+  }
+  v.needWidth = lw;
+  v.needHeight = std::max(need, kMinHeight);
+  v.canvas = Canvas(width, height);
+  Canvas& c = v.canvas;
+  if (width < kMinWidth || height < v.needHeight) {
+    v.tooSmall = true;
+    std::string msg = Say(Phrase::TooSmall, in.language);
+    auto fill = [&](const std::string& key, int value) {
+      size_t at = msg.find(key);
+      if (at != std::string::npos) msg.replace(at, key.size(), platform::ToText(value));
+    };
+    fill("{W}", v.needWidth);
+    fill("{H}", v.needHeight);
+    fill("{w}", width);
+    fill("{h}", height);
+    Style s;
+    s.attr = kBold;
+    std::vector<Line> lines = Wrap(Styled(msg), std::max(1, width - 2));
+    int y0 = std::max(0, height / 2 - static_cast<int>(lines.size()) / 2 - 1);
+    for (size_t i = 0; i < lines.size(); ++i)
+      c.Put(std::max(0, (width - LineWidth(lines[i])) / 2), y0 + static_cast<int>(i), lines[i], s,
+            width);
+    Centered(c, y0 + static_cast<int>(lines.size()) + 1, Say(Phrase::Quit, in.language), {});
+    return v;
+  }
+
+  Painter p(in, v, &c);
+  if (top) {
+    Style s;
+    s.attr = kBold;
+    s.fg = Ink::Red;
+    c.Put(0, 0, Ellipsize(Styled(in.message), width), s, width);
+  }
+  p.PlaceList(in.roots, 0, top, width);
+  int pinned = 0;
+  {
+    std::vector<Object*> list = p.pinnedList;
+    Painter measure(in, v, nullptr);
+    measure.pinnedPass = true;
+    pinned = measure.PlaceList(list, 0, 0, width);
+    p.pinnedPass = true;
+    p.PlaceList(list, 0, height - 1 - pinned, width);
+    p.pinnedPass = false;
+  }
+  const int availTop = top, availH = height - 1 - pinned - top;
+  for (size_t i = 0; i < wins.size(); ++i) {
+    Rect r = wins[i].r;
+    int k = static_cast<int>(i);
+    r.w = std::min(r.w, width - 2);
+    r.x = Clamp((width - r.w) / 2 + 2 * k, 0, width - r.w);
+    r.y = Clamp(availTop + (availH - r.h) / 2 + k, availTop, availTop + availH - r.h);
+    p.layer = k + 1;
+    p.windowRoot = wins[i].o;
+    Style frame;
+    frame.fg = InkOf(wins[i].o->color());
+    if (i + 1 == wins.size()) frame.attr |= kBold;
+    c.Fill(r, U' ', {});
+    c.Own(r, Canvas::kBackground);
+    c.Frame(r, frame, Styled(Caption(*wins[i].o)));
+    p.PlaceChildren(*wins[i].o, r.x + 2, r.y + 1, r.w - 4, "column");
+  }
+  v.topLayer = static_cast<int>(wins.size());
+
+  // Help along the bottom.
+  {
+    Style s;
+    s.attr = kReverse;
+    Rect row{0, height - 1, width, 1};
+    c.Fill(row, U' ', s);
+    c.Put(0, height - 1, Ellipsize(Styled(Say(Phrase::Help, in.language)), width), s, width);
+    c.Own(row, Canvas::kBackground);
+  }
+
+  // What is still in sight after the windows were drawn is within reach; hints go to those,
+  // the top window first, so its buttons get the short keys.
+  for (size_t i = 0; i < v.targets.size(); ++i) {
+    Target& t = v.targets[i];
+    for (int y = std::max(0, t.rect.y); y < std::min(height, t.rect.y + t.rect.h) && !t.reachable;
+         ++y)
+      for (int x = std::max(0, t.rect.x); x < std::min(width, t.rect.x + t.rect.w); ++x)
+        if (c.owner(x, y) == static_cast<int>(i)) {
+          t.reachable = true;
+          break;
+        }
+    if (t.reachable) v.reach.push_back(static_cast<int>(i));
+  }
+  std::stable_sort(v.reach.begin(), v.reach.end(), [&](int a, int b) {
+    return v.targets[a].layer != v.targets[b].layer ? v.targets[a].layer > v.targets[b].layer
+                                                    : v.targets[a].order < v.targets[b].order;
+  });
+  size_t next = 0;
+  const size_t hintCount = sizeof(kHintKeys) / sizeof(kHintKeys[0]) - 1;
+  for (int i : v.reach) {
+    Target& t = v.targets[i];
+    if (!t.enabled) {
+      c.AddAttr(t.rect, i, kDim);
+      continue;
+    }
+    if (next < hintCount) {
+      t.hint = kHintKeys[next++];
+      if (t.rect.w >= 3 && c.Inside(t.rect.x + 1, t.rect.y) && c.owner(t.rect.x + 1, t.rect.y) == i)
+        c.Put(t.rect.x + 1, t.rect.y, EncodeUtf8(std::u32string(1, t.hint)),
+              c.at(t.rect.x + 1, t.rect.y).style, 1);
+    }
+    if (in.focused && t.object == in.focused) c.AddAttr(t.rect, i, kReverse);
+  }
+  return v;
+}
+
+// --- pieces -----------------------------------------------------------------------------------
+
+std::string PercentText(float fill) {
+  if (!(fill > 0)) return "0%";
+  if (fill >= 1) return "100%";
+  // A bar that is not empty never reads 0%, and one that is not full never reads 100%: the
+  // player must not think the hero is dying, or safe, when he is not.
+  int32_t p = std::clamp(platform::RoundToInt(static_cast<double>(fill) * 100.0), 1, 99);
+  return platform::ToText(p) + "%";
+}
+
+Line BarLine(float fill, int cells) {
+  static constexpr char32_t kEighths[] = U" ▏▎▍▌▋▊▉█";
+  Line out;
+  if (cells <= 0) return out;
+  int total = cells * 8;
+  int filled = 0;
+  if (fill >= 1)
+    filled = total;
+  else if (fill > 0)
+    filled =
+        std::clamp(static_cast<int>(std::floor(static_cast<double>(fill) * total)), 1, total - 1);
+  for (int i = 0; i < cells; ++i) {
+    int part = std::clamp(filled - i * 8, 0, 8);
+    out.push_back({part == 0 ? U'░' : kEighths[part], false});
+  }
+  return out;
+}
+
+std::vector<std::string> SplitList(const std::string& text) {
+  std::vector<std::string> out;
+  std::string cur;
+  auto flush = [&] {
+    size_t b = cur.find_first_not_of(' '), e = cur.find_last_not_of(' ');
+    out.push_back(b == std::string::npos ? "" : cur.substr(b, e - b + 1));
+    cur.clear();
+  };
+  if (text.find(',') == std::string::npos) return out;
+  for (char ch : text) {
+    if (ch == ',')
+      flush();
+    else
+      cur += ch;
+  }
+  flush();
+  return out;
+}
+
+ReelView ReelAt(float y, const std::string& label) {
+  // Stop positions lie 0.75 apart from -3.5 up; the strip wraps, so the eighth position shows
+  // the first symbol again.
+  static const std::vector<std::string> kDefault = {"Diamond", "Crown",  "Melon", "Bar",
+                                                    "Seven",   "Cherry", "Lemon"};
+  std::vector<std::string> names = SplitList(label);
+  if (names.size() == 8 && names[7] == names[0]) names.pop_back();
+  if (names.size() != 7) names = kDefault;
+  ReelView r;
+  if (!std::isfinite(y)) {
+    r.center = "?";
+    return r;
+  }
+  double f = (static_cast<double>(y) + 3.5) / 0.75;
+  double k = std::nearbyint(f);
+  r.atStop = std::fabs(f - k) < 1e-4 && k >= 0 && k <= 7;
+  long ki = static_cast<long>(std::fmod(k, 7.0));
+  if (ki < 0) ki += 7;
+  auto name = [&](long i) { return names[static_cast<size_t>(((i % 7) + 7) % 7)]; };
+  // The strip runs down through the window: the symbol above is the next to come into view.
+  r.above = name(ki - 1);
+  r.center = name(ki);
+  r.below = name(ki + 1);
+  return r;
+}
+
+std::string WheelLine(float angle, const std::string& label) {
+  static const char* kArrows[] = {"↑", "↗", "→", "↘", "↓", "↙", "←", "↖"};
+  if (!std::isfinite(angle)) return "◯ ?";
+  double a = std::fmod(static_cast<double>(angle), 360.0);
+  if (a < 0) a += 360;
+  long sector = static_cast<long>(std::nearbyint(a / 45.0)) % 8;
+  std::string out = std::string("◯ ") + kArrows[sector] + " " + platform::ToText(angle) + "°";
+  std::vector<std::string> names = SplitList(label);
+  bool onSector = std::fabs(a / 45.0 - std::nearbyint(a / 45.0)) < 1e-4;
+  if (names.size() == 8 && onSector) out += "  " + names[static_cast<size_t>(sector)];
+  return out;
+}
+
+std::string HandleLine(float angle) {
+  if (!std::isfinite(angle)) return "? ?";
+  double a = std::fmod(static_cast<double>(angle), 360.0);
+  if (a > 180) a -= 360;  // eulerZ reads back in [0, 360): -5° is 355°
+  if (a < -180) a += 360;
+  const char* glyph = a == 0 ? "┃" : a > 0 ? "╲" : "╱";
+  return std::string(glyph) + " " + platform::ToText(static_cast<float>(a)) + "°";
+}
+
+std::string Say(Phrase p, const std::string& language) {
+  bool ru = language == "Russian";
+  switch (p) {
+    case Phrase::Help:
+      return ru ? " [клавиша] нажать · ↑↓←→ Tab выбор · Enter нажать · ←→ +/- ползунок · Esc "
+                  "закрыть · q выход"
+                : " [key] press · ↑↓←→ Tab move · Enter press · ←→ +/- slider · Esc close · "
+                  "q quit";
+    case Phrase::TooSmall:
+      return ru ? "Окно терминала слишком мало: нужно не меньше {W}×{H}, сейчас {w}×{h}."
+                : "The terminal is too small: it needs at least {W}×{H}, it is {w}×{h}.";
+    case Phrase::Quit:
+      return ru ? "q — выход" : "q quits";
+  }
+  return "";
+}
+
+}  // namespace tui

@@ -1,0 +1,134 @@
+// Draws the scene's object tree onto a canvas, knowing nothing of the game.
+//
+// What the scenes can say to the terminal (every hint is optional):
+//   kind "panel"       at the root of the scene: a window over the main screen, framed, titled
+//                      by its text or `label`; open windows stack in the order they were opened.
+//                      Inside another object: a framed section of it
+//   layout             "column" (the default), "row" (side by side, wrapping when the width runs
+//                      out; the default inside a button) or "grid" (equal columns)
+//   label              a caption before a text, bar or slider; a button's text when it has none
+//   height             the least number of rows the object takes
+//   style "bar"        an image drawn as a bar with its percentage (any image without children
+//                      is; "picture" turns that off and shows only its caption)
+//   style "status"     the status box: always one row, highlighted while its animation plays
+//   style "title"      bold text ("money" too); "danger" red unless the object has a colour
+//   style "close"      the button Esc presses in the window it belongs to
+//   style "banner"     pinned to the bottom of the main screen, above the key help
+//   style "reel"       a reel whose y selects the symbol in view; `label` may list the symbols
+//                      bottom to top ("Diamond,Crown,Melon,Bar,Seven,Cherry,Lemon")
+//   style "wheel"      a wheel shown by its angle; `label` may list the sectors from 0° on
+//   style "handle"     a lever shown by its angle
+//   style "decor"      not drawn at all
+// Everything with an on-click binding, and every slider, is a target: it gets a key hint, takes
+// the focus and answers the mouse. A target drawn under a window is out of reach until that
+// window closes.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "shells/tui/Canvas.h"
+
+namespace platform {
+class Object;
+}
+
+namespace tui {
+
+// The panels shown now, bottom to top, in the order they were opened: a panel's place is the
+// moment it last became shown, so the newest window is on top whatever its place in the tree.
+class WindowTracker {
+ public:
+  void Reset();
+  std::vector<platform::Object*> Update(const std::vector<platform::Object*>& roots);
+
+ private:
+  std::unordered_map<const platform::Object*, uint64_t> openedAt_;
+  uint64_t next_ = 0;
+};
+
+// Objects whose animation has just been played ("StatusText" on the status box): shown
+// highlighted for a moment, since a terminal has no animation of its own.
+class Highlights {
+ public:
+  static constexpr double kSeconds = 1.2;
+  void Reset();
+  // Notes new plays; true when what is highlighted at `now` changed.
+  bool Update(const std::vector<platform::Object*>& roots, double now);
+  bool Active(const platform::Object* o) const;
+  // When the next highlight ends; a large number when none runs.
+  double NextEnd() const;
+
+ private:
+  struct Seen {
+    uint64_t plays = 0;
+    double until = 0;
+  };
+  std::unordered_map<const platform::Object*, Seen> seen_;
+  double now_ = 0;
+};
+
+struct Target {
+  platform::Object* object = nullptr;
+  Rect rect;
+  int layer = 0;  // 0: the main screen; 1, 2, …: the windows, bottom to top
+  int order = 0;  // drawing order, for the key hints
+  bool reachable = false;
+  bool enabled = true;
+  bool slider = false;
+  bool closes = false;  // Esc presses it when its window is on top
+  Rect track;           // a slider's track
+  char32_t hint = 0;    // its key; 0 when the alphabet ran out
+};
+
+struct ViewInput {
+  std::vector<platform::Object*> roots;    // the scene's roots, then those kept across scenes
+  std::vector<platform::Object*> windows;  // open panels, bottom to top
+  const platform::Object* focused = nullptr;
+  const Highlights* highlights = nullptr;
+  std::string language;  // "Russian" or anything else (English)
+  std::string message;   // a line above everything (a broken scene, a store that failed)
+};
+
+struct View {
+  Canvas canvas;
+  std::vector<Target> targets;  // every target drawn, in drawing order
+  std::vector<int> reach;       // those within reach: top window first, then reading order
+  int topLayer = 0;
+  bool tooSmall = false;
+  int needWidth = 0, needHeight = 0;
+
+  // Indexes into `targets`, or -1; only targets within reach are found.
+  int Find(const platform::Object* o) const;
+  int At(int x, int y) const;
+  int ByHint(char32_t key) const;
+  // The target Esc presses: the close button of the top window, else one on the main screen.
+  int CloseTarget() const;
+};
+
+inline constexpr int kMinWidth = 40;
+inline constexpr int kMinHeight = 12;
+// Hint keys in the order they are handed out; q stays free for quitting.
+inline constexpr char32_t kHintKeys[] =
+    U"1234567890abcdefghijklmnoprstuvwxyzABCDEFGHIJKLMNOPRSTUVWXYZ";
+
+View Render(const ViewInput& in, int width, int height);
+
+// The pieces, for tests and for the input side.
+std::string PercentText(float fill);  // "0%" only when empty, "100%" only when full
+Line BarLine(float fill, int cells);
+// The symbols in view of a reel at `y`, top to bottom, and whether it rests on a stop position.
+struct ReelView {
+  std::string above, center, below;
+  bool atStop = false;
+};
+ReelView ReelAt(float y, const std::string& label);
+std::string WheelLine(float angle, const std::string& label);
+std::string HandleLine(float angle);
+// The shell's own words in the game's language.
+enum class Phrase { Help, TooSmall, Quit };
+std::string Say(Phrase p, const std::string& language);
+std::vector<std::string> SplitList(const std::string& text);
+
+}  // namespace tui

@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "shells/tui/TuiFixture.h"
+#include "shells/tui/View.h"
+
+namespace {
+
+using platform::Object;
+using tuitest::Draw;
+using tuitest::HintOf;
+using tuitest::Tree;
+
+bool Contains(const std::string& haystack, const std::string& needle) {
+  return haystack.find(needle) != std::string::npos;
+}
+
+// The row of the canvas that holds `needle`, or -1.
+int RowOf(const tui::View& v, const std::string& needle) {
+  for (int y = 0; y < v.canvas.height(); ++y)
+    if (Contains(v.canvas.Row(y), needle)) return y;
+  return -1;
+}
+
+TEST(TuiPieces, PercentNeverClaimsEmptyOrFullWrongly) {
+  struct Case {
+    float fill;
+    const char* text;
+  } cases[] = {
+      {0.0f, "0%"},
+      {1.0f, "100%"},
+      {0.62f, "62%"},
+      {0.5f, "50%"},
+      {0.001f, "1%"},
+      {0.004f, "1%"},
+      {0.999f, "99%"},
+      {0.9951f, "99%"},
+      {0.25f, "25%"},
+      {-0.0f, "0%"},
+      {0.125f, "12%"},  // halves to even
+      {std::numeric_limits<float>::quiet_NaN(), "0%"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tui::PercentText(c.fill), c.text) << c.fill;
+}
+
+TEST(TuiPieces, BarShowsAnyTraceAndNeverFillsEarly) {
+  auto text = [](float fill, int cells) {
+    std::u32string s;
+    for (const tui::Glyph& g : tui::BarLine(fill, cells)) s.push_back(g.ch);
+    return tui::EncodeUtf8(s);
+  };
+  EXPECT_EQ(text(0, 4), "░░░░");
+  EXPECT_EQ(text(1, 4), "████");
+  EXPECT_EQ(text(0.5f, 4), "██░░");
+  EXPECT_EQ(text(0.001f, 4), "▏░░░");
+  EXPECT_EQ(text(0.999f, 4), "███▉");
+  EXPECT_EQ(text(0.5f, 0), "");
+}
+
+TEST(TuiPieces, ReelShowsTheSymbolOfItsPosition) {
+  struct Case {
+    float y;
+    const char* center;
+    bool atStop;
+  } cases[] = {
+      {-3.5f, "Diamond", true},
+      {-2.75f, "Crown", true},
+      {-2.0f, "Melon", true},
+      {-1.25f, "Bar", true},
+      {-0.5f, "Seven", true},
+      {0.25f, "Cherry", true},
+      {1.0f, "Lemon", true},
+      {1.75f, "Diamond", true},
+      // Between stops while spinning: the nearest symbol, not marked as a stop.
+      {-3.25f, "Diamond", false},
+      {-3.0f, "Crown", false},
+      {1.5f, "Diamond", false},
+  };
+  for (const Case& c : cases) {
+    tui::ReelView r = tui::ReelAt(c.y, "");
+    EXPECT_EQ(r.center, c.center) << c.y;
+    EXPECT_EQ(r.atStop, c.atStop) << c.y;
+  }
+  // The strip runs down: above is the next symbol to arrive, below the one just gone.
+  tui::ReelView seven = tui::ReelAt(-0.5f, "");
+  EXPECT_EQ(seven.above, "Bar");
+  EXPECT_EQ(seven.below, "Cherry");
+  EXPECT_EQ(tui::ReelAt(-3.5f, "").above, "Lemon");
+  // The scene may name the symbols, with or without the repeated first one.
+  EXPECT_EQ(tui::ReelAt(1.0f, "💎,👑,🍈,BAR,7,🍒,🍋").center, "🍋");
+  EXPECT_EQ(tui::ReelAt(1.75f, "💎,👑,🍈,BAR,7,🍒,🍋,💎").center, "💎");
+  EXPECT_EQ(tui::ReelAt(1.0f, "too,few").center, "Lemon");
+  EXPECT_EQ(tui::ReelAt(std::numeric_limits<float>::infinity(), "").center, "?");
+}
+
+TEST(TuiPieces, WheelAndHandleShowTheirAngles) {
+  const std::string sectors =
+      "-50 000 RUB,+ 100 RUB,+ 2 000 RUB,+ 100 000 RUB,- 20 000 RUB,- 50%,+ 10 000 RUB,+ 1 000 RUB";
+  EXPECT_EQ(tui::WheelLine(0, sectors), "◯ ↑ 0°  -50 000 RUB");
+  EXPECT_EQ(tui::WheelLine(135, sectors), "◯ ↘ 135°  + 100 000 RUB");
+  EXPECT_EQ(tui::WheelLine(315, sectors), "◯ ↖ 315°  + 1 000 RUB");
+  EXPECT_EQ(tui::WheelLine(22.5f, sectors), "◯ ↑ 22.5°");  // between sectors: no text
+  EXPECT_EQ(tui::WheelLine(90, ""), "◯ → 90°");
+  EXPECT_EQ(tui::HandleLine(0), "┃ 0°");
+  EXPECT_EQ(tui::HandleLine(15), "╲ 15°");
+  EXPECT_EQ(tui::HandleLine(355), "╱ -5°");
+}
+
+TEST(TuiWindows, TheNewestShownPanelIsOnTop) {
+  Tree t;
+  Object* a = t.Root("panelA", "panel");
+  Object* b = t.Root("panelB", "panel");
+  Object* c = t.Root("panelC", "panel");
+  tui::WindowTracker w;
+  using List = std::vector<Object*>;
+  EXPECT_EQ(w.Update(t.Roots()), (List{a, b, c}));  // shown together: tree order
+  a->SetActive(false);
+  b->SetActive(false);
+  c->SetActive(false);
+  EXPECT_EQ(w.Update(t.Roots()), List{});
+  c->SetActive(true);
+  EXPECT_EQ(w.Update(t.Roots()), (List{c}));
+  a->SetActive(true);
+  EXPECT_EQ(w.Update(t.Roots()), (List{c, a}));
+  c->SetActive(false);
+  c->SetActive(true);  // hidden and shown again before the next look: still where it was
+  EXPECT_EQ(w.Update(t.Roots()), (List{c, a}));
+  c->SetActive(false);
+  EXPECT_EQ(w.Update(t.Roots()), (List{a}));
+  c->SetActive(true);
+  EXPECT_EQ(w.Update(t.Roots()), (List{a, c}));
+  // A panel inside another object is part of it, never a window of its own.
+  Object* inner = Tree::Add(a, "sheet", "panel");
+  EXPECT_EQ(w.Update(t.Roots()), (List{a, c}));
+  (void)inner;
+}
+
+TEST(TuiHighlights, APlayedAnimationHighlightsForAMoment) {
+  Tree t;
+  Object* box = t.Root("statusBox", "text", "Hello");
+  tui::Highlights h;
+  EXPECT_FALSE(h.Update(t.Roots(), 10.0));
+  EXPECT_FALSE(h.Active(box));
+  box->Play("StatusText");
+  EXPECT_TRUE(h.Update(t.Roots(), 10.0));
+  EXPECT_TRUE(h.Active(box));
+  EXPECT_DOUBLE_EQ(h.NextEnd(), 10.0 + tui::Highlights::kSeconds);
+  EXPECT_FALSE(h.Update(t.Roots(), 10.5));
+  EXPECT_TRUE(h.Update(t.Roots(), 12.0));  // the highlight ended: redraw
+  EXPECT_FALSE(h.Active(box));
+  box->Play("StatusText");  // the same text shown again is highlighted again
+  EXPECT_TRUE(h.Update(t.Roots(), 13.0));
+  EXPECT_TRUE(h.Active(box));
+}
+
+TEST(TuiRender, HintsGoToVisibleEnabledButtonsOnly) {
+  Tree t;
+  Object* screen = t.Root("screen", "group");
+  Object* open = Tree::Button(screen, "open", "Еда");
+  Object* off = Tree::Button(screen, "off", "Продолжить");
+  off->SetInteractable(false);
+  Object* hidden = Tree::Button(screen, "hidden", "Магия");
+  hidden->SetActive(false);
+  Tree::Add(screen, "bonus", "button", "Бонус");  // no binding: nothing to press
+  Object* last = Tree::Button(screen, "last", "Выход");
+  tui::View v = Draw(t, 60, 20);
+  ASSERT_FALSE(v.tooSmall);
+  EXPECT_EQ(HintOf(v, open), U'1');
+  EXPECT_EQ(HintOf(v, off), 0u);
+  EXPECT_EQ(HintOf(v, last), U'2');
+  EXPECT_EQ(v.Find(hidden), -1);
+  const std::string text = v.canvas.Text();
+  EXPECT_TRUE(Contains(text, "[1] Еда"));
+  EXPECT_TRUE(Contains(text, "[-] Продолжить"));
+  EXPECT_TRUE(Contains(text, "[2] Выход"));
+  EXPECT_FALSE(Contains(text, "Магия"));
+  EXPECT_TRUE(Contains(text, "Бонус"));
+  EXPECT_FALSE(Contains(text, "] Бонус"));
+  // A disabled button looks it: dim, on every cell it owns.
+  int row = RowOf(v, "Продолжить");
+  EXPECT_TRUE(v.canvas.at(0, row).style.attr & tui::kDim);
+}
+
+TEST(TuiRender, TheTopWindowCoversWhatLiesUnderIt) {
+  Tree t;
+  t.Root("spacer", "group")->height = 8;  // puts the buttons at the height of the window
+  Object* screen = t.Root("screen", "group");
+  screen->layout = "grid";
+  std::vector<Object*> under;
+  for (int i = 0; i < 12; ++i)
+    under.push_back(Tree::Button(screen, "b" + std::to_string(i), "Кнопка " + std::to_string(i)));
+  Object* shop = t.Root("shop", "panel");
+  Tree::Add(shop, "title", "text", "Еда и напитки")->style = "title";
+  Object* bread = Tree::Button(shop, "bread", "Батон хлеба  15 руб.");
+  Object* close = Tree::Button(shop, "close", "Закрыть", shop, false);
+  Object* pop = t.Root("popup", "panel");
+  pop->SetActive(false);
+
+  tui::View v = Draw(t, 80, 24, {shop});
+  ASSERT_FALSE(v.tooSmall);
+  // The window's own buttons come first in the hints, then what is still in sight beneath.
+  EXPECT_EQ(HintOf(v, bread), U'1');
+  EXPECT_EQ(HintOf(v, close), U'2');
+  EXPECT_EQ(v.targets[v.reach[0]].object, bread);
+  EXPECT_EQ(v.topLayer, 1);
+  EXPECT_EQ(v.targets[v.CloseTarget()].object, close);
+  int covered = 0;
+  for (Object* b : under) {
+    int i = v.Find(b);
+    if (i < 0) {
+      ++covered;
+      continue;
+    }
+    EXPECT_NE(v.targets[i].hint, U'1');
+    EXPECT_NE(v.targets[i].hint, U'2');
+  }
+  EXPECT_GT(covered, 0);   // the window sits over some of them...
+  EXPECT_LT(covered, 12);  // ...and not over all
+  int row = RowOf(v, "Батон хлеба");
+  ASSERT_GE(row, 0);
+  EXPECT_TRUE(Contains(v.canvas.Row(row), "│"));
+  EXPECT_FALSE(Contains(v.canvas.Text(), "popup"));
+
+  // A click lands on what is drawn on top.
+  const tui::Target& b = v.targets[v.Find(bread)];
+  EXPECT_EQ(v.At(b.rect.x + 5, b.rect.y), v.Find(bread));
+  EXPECT_EQ(v.At(b.rect.x - 1, b.rect.y), -1);  // the window's border: nothing
+}
+
+TEST(TuiRender, WindowsStackInTheOrderGiven) {
+  Tree t;
+  Object* a = t.Root("a", "panel");
+  Object* aClose = Tree::Button(a, "aClose", "Закрыть A", a, false);
+  Object* b = t.Root("b", "panel");
+  Object* bClose = Tree::Button(b, "bClose", "Закрыть B", b, false);
+  tui::View ab = Draw(t, 80, 24, {a, b});
+  EXPECT_EQ(ab.targets[ab.CloseTarget()].object, bClose);
+  tui::View ba = Draw(t, 80, 24, {b, a});
+  EXPECT_EQ(ba.targets[ba.CloseTarget()].object, aClose);
+  // Same size and place but cascaded: the one on top covers the other's button.
+  EXPECT_EQ(ba.Find(bClose), -1);
+}
+
+TEST(TuiRender, EscFallsBackToTheMainScreensCloseButton) {
+  Tree t;
+  Object* screen = t.Root("screen", "group");
+  Object* close = Tree::Button(screen, "close", "Закрыть");
+  close->style = "close";
+  Object* other = Tree::Button(screen, "other", "Другое");
+  Object* shop = t.Root("shop", "panel");
+  Tree::Button(shop, "buy", "Купить");
+  tui::View v = Draw(t, 80, 24, {shop});
+  ASSERT_GE(v.CloseTarget(), 0);
+  EXPECT_EQ(v.targets[v.CloseTarget()].object, close);
+  close->SetInteractable(false);
+  v = Draw(t, 80, 24, {shop});
+  EXPECT_EQ(v.CloseTarget(), -1);
+  (void)other;
+}
+
+TEST(TuiRender, TooSmallSaysHowLargeItMustBe) {
+  Tree t;
+  Object* screen = t.Root("screen", "group");
+  for (int i = 0; i < 30; ++i) Tree::Add(screen, "l" + std::to_string(i), "text", "строка");
+  Tree::Button(screen, "b", "Кнопка");
+  struct Case {
+    int w, h;
+    bool small;
+    const char* need;
+  } cases[] = {
+      {80, 40, false, ""},
+      {80, 31, true, "80×32"},  // 30 lines, a button, the help line
+      {80, 32, false, ""},
+      {30, 40, true, "40×32"},  // narrower than anything can be laid out in
+  };
+  for (const Case& c : cases) {
+    tui::View v = Draw(t, c.w, c.h);
+    EXPECT_EQ(v.tooSmall, c.small) << c.w << "x" << c.h;
+    if (!c.small) continue;
+    EXPECT_TRUE(v.reach.empty());
+    EXPECT_TRUE(Contains(v.canvas.Text(), c.need)) << v.canvas.Text();
+    EXPECT_TRUE(Contains(v.canvas.Text(), std::to_string(c.w) + "×" + std::to_string(c.h)));
+  }
+  tui::View ru = Draw(t, 80, 20, {}, nullptr, "Russian");
+  EXPECT_TRUE(Contains(ru.canvas.Text(), "нужно не меньше 80×32, сейчас 80×20"));
+  // A window taller than the screen counts as well.
+  Tree w;
+  w.Root("screen", "group");
+  Object* tall = w.Root("tall", "panel");
+  for (int i = 0; i < 20; ++i) Tree::Add(tall, "l" + std::to_string(i), "text", "строка");
+  EXPECT_FALSE(Draw(w, 80, 24, {tall}).tooSmall);
+  tui::View v = Draw(w, 80, 20, {tall});
+  EXPECT_TRUE(v.tooSmall);
+  EXPECT_EQ(v.needHeight, 23);  // 20 lines, the frame, the help line
+}
+
+TEST(TuiRender, MainScreenPieces) {
+  Tree t;
+  Object* screen = t.Root("screen", "group");
+  Object* amounts = Tree::Add(screen, "amounts", "group");
+  amounts->layout = "row";
+  Tree::Add(amounts, "cap", "text", "Рубли");
+  Tree::Add(amounts, "rublebar", "text", "1 234 567");
+  Object* row = Tree::Add(screen, "healthRow", "group");
+  row->layout = "row";
+  Tree::Add(row, "cap2", "text", "Здоровье");
+  Object* bar = Tree::Add(row, "imgHealthBar", "image");
+  bar->style = "bar";
+  bar->SetFillAmount(0.25f);
+  Object* sheet = Tree::Add(screen, "characterSheet", "panel");
+  Tree::Add(sheet, "line1", "text", "Илья");
+  Object* status = Tree::Add(screen, "statusBox", "text", "- 15 RUB");
+  status->style = "status";
+  Object* slider = Tree::Add(screen, "age", "slider");
+  slider->SetRange(18, 60, true);
+  slider->SetValue(25);
+  tui::View v = Draw(t, 60, 20);
+  ASSERT_FALSE(v.tooSmall);
+  EXPECT_EQ(v.canvas.Row(0), "Рубли  1 234 567");
+  EXPECT_EQ(v.canvas.Row(1), "Здоровье  ▕█████░░░░░░░░░░░░░░░▏25%");
+  // A panel inside the screen is a framed section of it.
+  int r = RowOf(v, "Илья");
+  EXPECT_EQ(v.canvas.Row(r), "│ Илья │");
+  EXPECT_EQ(v.canvas.Row(r - 1), "┌──────┐");
+  // The slider shows its value, and its track answers the mouse.
+  int s = RowOf(v, "▶ 25");
+  ASSERT_GE(s, 0);
+  EXPECT_TRUE(Contains(v.canvas.Row(s), "[1] ◀"));
+  EXPECT_EQ(v.targets[v.Find(slider)].track.w, 20);
+  // The status line stays at the bottom, above the key help.
+  EXPECT_EQ(v.canvas.Row(18), "- 15 RUB");
+  EXPECT_TRUE(Contains(v.canvas.Row(19), "[key] press"));
+}
+
+TEST(TuiRender, StatusStaysInSightUnderAWindow) {
+  Tree t;
+  Object* screen = t.Root("screen", "group");
+  Object* status = Tree::Add(screen, "statusBox", "text", "Денег не хватает.");
+  status->style = "status";
+  Object* tall = t.Root("tall", "panel");
+  for (int i = 0; i < 15; ++i) Tree::Add(tall, "l" + std::to_string(i), "text", "строка");
+  EXPECT_TRUE(Draw(t, 60, 18, {tall}).tooSmall);  // 17 rows of window, the status, the help
+  tui::View v = Draw(t, 60, 20, {tall});
+  ASSERT_FALSE(v.tooSmall);
+  EXPECT_EQ(v.canvas.Row(18), "Денег не хватает.");
+  EXPECT_TRUE(Contains(v.canvas.Row(16), "└"));
+}
+
+TEST(TuiRender, FocusAndHighlightMarkTheirCells) {
+  Tree t;
+  Object* screen = t.Root("screen", "group");
+  Object* a = Tree::Button(screen, "a", "Первая");
+  Tree::Button(screen, "b", "Вторая");
+  Object* status = Tree::Add(screen, "statusBox", "text", "Куплено");
+  status->style = "status";
+  status->Play("StatusText");
+  tui::Highlights h;
+  h.Update(t.Roots(), 1.0);
+  tui::ViewInput in;
+  in.roots = t.Roots();
+  in.focused = a;
+  in.highlights = &h;
+  tui::View v = tui::Render(in, 60, 12);
+  int row = RowOf(v, "Первая");
+  EXPECT_TRUE(v.canvas.at(0, row).style.attr & tui::kReverse);
+  EXPECT_FALSE(v.canvas.at(0, RowOf(v, "Вторая")).style.attr & tui::kReverse);
+  EXPECT_TRUE(v.canvas.at(0, RowOf(v, "Куплено")).style.attr & tui::kReverse);
+}
+
+TEST(TuiRender, WideAndHostileTextStaysInItsCells) {
+  Tree t;
+  Object* screen = t.Root("screen", "group");
+  Tree::Add(screen, "name", "text", "Имя\x1b]0;pwned\x07 中文");
+  Tree::Add(screen, "odd", "text", "\xff\xfe");
+  tui::View v = Draw(t, 40, 12);
+  EXPECT_EQ(v.canvas.Row(0), "Имя]0;pwned 中文");
+  EXPECT_EQ(v.canvas.Row(1), "\uFFFD\uFFFD");
+  // A wide character keeps its right half as an empty cell, which the terminal skips.
+  int x = 0;
+  while (v.canvas.at(x, 0).ch != U'中') ++x;
+  EXPECT_EQ(v.canvas.at(x + 1, 0).ch, 0u);
+}
+
+}  // namespace
