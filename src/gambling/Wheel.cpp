@@ -1,0 +1,150 @@
+#include "gambling/Wheel.h"
+
+#include <limits>
+
+#include "app/Registry.h"
+#include "core/GameController.h"
+#include "core/StatusBox.h"
+#include "platform/DebugLog.h"
+#include "platform/NumberText.h"
+#include "platform/Random.h"
+#include "shops/CatalogueShop.h"
+
+namespace game {
+
+namespace {
+
+enum class Effect { Lose, Win, HalfPrice };
+
+struct Sector {
+  int32_t angle;
+  const char* text;
+  Effect effect;
+  int64_t amount;
+};
+// In the direction the wheel turns. The texts are the same in both languages, spacing included.
+constexpr Sector kSectors[] = {
+    {0, "-50 000 RUB", Effect::Lose, 50000},    {45, "+ 100 RUB", Effect::Win, 100},
+    {90, "+ 2 000 RUB", Effect::Win, 2000},     {135, "+ 100 000 RUB", Effect::Win, 100000},
+    {180, "- 20 000 RUB", Effect::Lose, 20000}, {225, "- 50%", Effect::HalfPrice, 0},
+    {270, "+ 10 000 RUB", Effect::Win, 10000},  {315, "+ 1 000 RUB", Effect::Win, 1000}};
+
+constexpr float kStep = 22.5f;
+
+const Sector* SectorAt(int32_t angle) {
+  for (const Sector& s : kSectors)
+    if (s.angle == angle) return &s;
+  return nullptr;
+}
+
+// The wheel's angle in whole degrees, 0..359. A reading a hair below 360 rounds to 360, which is
+// the 0° sector and must pay as one.
+int32_t WholeDegrees(const platform::Object& wheel) {
+  return platform::RoundToInt(wheel.eulerZ()) % 360;
+}
+
+}  // namespace
+
+template <class V>
+void Wheel::visit(V& v) {
+  v("randomValue", randomValue);
+  v("timeInterval", timeInterval);
+  v("spinAllowed", spinAllowed);
+  v("finalAngle", finalAngle);
+  v("statusBox", statusBox);
+  v("winText", winText);
+  v("priceText", priceText);
+  v("wheelPrice", wheelPrice);
+  v("wheel", wheel);
+}
+
+template <class V>
+void Wheel::operations(V& v) {
+  v("GameStart", &Wheel::GameStart);
+}
+
+STREETLIFE_COMPONENT(Wheel)
+
+int32_t Wheel::Doubled(int32_t price) {
+  // A wrapped price would be negative and pay the player for spinning.
+  const int64_t twice = int64_t{price} * 2;
+  if (twice > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (twice < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(twice);
+}
+
+std::string Wheel::PriceLabel(int32_t price) { return "(-" + platform::ToText(price) + " RUB)"; }
+
+std::string Wheel::SectorText(int32_t angle) {
+  const Sector* s = SectorAt(angle);
+  return s ? s->text : "";
+}
+
+void Wheel::Start() {
+  spinAllowed = true;
+  // The label names the price of the next spin from the first frame, not only after a spin.
+  if (priceText) priceText->SetText(PriceLabel(wheelPrice));
+}
+
+void Wheel::GameStart() {
+  GameController* g = GameController::Instance.get();
+  if (!g || !wheel) {
+    platform::Log("Wheel.GameStart: no game state or no wheel object; press ignored");
+    return;
+  }
+  if (g->MoneyValue > wheelPrice && spinAllowed) {
+    CatalogueShop::Add(g->MoneyValue, -static_cast<int64_t>(wheelPrice));
+    wheelPrice = Doubled(wheelPrice);
+    if (priceText) priceText->SetText(PriceLabel(wheelPrice));
+    StartRoutine("Spin", Spin());
+    return;
+  }
+  ShowStatus(statusBox, g->HaventEnoughMoney);
+}
+
+platform::Routine Wheel::Spin() {
+  spinAllowed = false;
+  randomValue = platform::Random::Range(int32_t{20}, int32_t{50});
+  timeInterval = 0.1f;
+  // Single-precision products, rounded halves to even: R = 21 slows after steps 10 and 18.
+  const float r = static_cast<float>(randomValue);
+  const int32_t slow = platform::RoundToInt(r * 0.5f);
+  const int32_t slowest = platform::RoundToInt(r * 0.85f);
+  for (int32_t i = 0; i < randomValue; ++i) {
+    if (wheel) wheel->Rotate(kStep);
+    if (i > slow) timeInterval = 0.2f;
+    if (i > slowest) timeInterval = 0.4f;
+    co_await platform::WaitForSeconds(timeInterval);
+  }
+  // An odd number of half-sector steps leaves the wheel between two sectors.
+  if (wheel && WholeDegrees(*wheel) % 45 != 0) wheel->Rotate(kStep);
+  finalAngle = wheel ? WholeDegrees(*wheel) : 0;
+  ApplySector();
+  spinAllowed = true;
+}
+
+void Wheel::ApplySector() {
+  const Sector* s = SectorAt(finalAngle);
+  if (!s) return;
+  if (winText) winText->SetText(s->text);
+  GameController* g = GameController::Instance.get();
+  switch (s->effect) {
+    case Effect::Win:
+      if (g) CatalogueShop::Add(g->MoneyValue, s->amount);
+      break;
+    case Effect::Lose:
+      // A loss never takes the money below zero, and never lifts a debt to zero either.
+      if (g && g->MoneyValue >= s->amount)
+        g->MoneyValue -= s->amount;
+      else if (g && g->MoneyValue > 0)
+        g->MoneyValue = 0;
+      break;
+    case Effect::HalfPrice:
+      wheelPrice /= 2;
+      // The label names the price of the next spin, so it follows the halving.
+      if (priceText) priceText->SetText(PriceLabel(wheelPrice));
+      break;
+  }
+}
+
+}  // namespace game
