@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# Plays the real game in a tmux pane, reading the screen after every step:
+#   1. in a "C" locale: a new life at 20, food from the bin, a panel closed with Esc and one with
+#      its own button, quit with q;
+#   2. continue the saved life (the same name, age and health), the terminal made too small and
+#      large again, a mouse click, food again, quit with Ctrl-C;
+#   3. in English: continue, food again, end with SIGTERM;
+#   4. continue once more, then a crash (SIGSEGV).
+# After each run the pane says how the game ended and whether the terminal was given back in
+# its normal mode.
+#
+#   tests/shells/tui/tmux_play_test.sh BUILD_DIR/streetlife
+set -uo pipefail
+
+game=$(realpath "$1")
+export LANG=C.UTF-8 LC_ALL=C.UTF-8  # the script measures columns in characters
+work=$(mktemp -d)
+sock="streetlife-tui-test-$$"
+tm() { tmux -L "$sock" -f /dev/null "$@"; }
+cleanup() {
+  tm kill-server >/dev/null 2>&1
+  # A game still running saves as it ends: give it a moment before its folder goes.
+  rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work"; }
+}
+trap cleanup EXIT
+
+# The wrapper around each run: the game, then how it ended and the terminal's modes.
+cat >"$work/run.sh" <<'EOF'
+#!/bin/sh
+trap : INT  # Ctrl-C is for the game; the wrapper lives on to report (the game still gets it)
+"$@"
+echo "EXIT=$?"
+printf 'TTY:'; stty -a | tr ' ;' '\n\n' | grep -xE -- '-?(icanon|echo|isig)' | tr '\n' ' '; echo
+exec sleep 600
+EOF
+chmod +x "$work/run.sh"
+
+screen() { tm capture-pane -p -t game 2>/dev/null; }
+fail() {
+  echo "FAIL: $*"
+  echo "---- screen ----"
+  screen
+  echo "----------------"
+  if [[ -f "$work/streetlife.log" ]]; then
+    echo "---- game log ----"
+    cat "$work/streetlife.log"
+  fi
+  exit 1
+}
+step() { echo "-- $*"; }
+
+# Waits up to 15 s for a fixed text to appear (or, with wait_gone, to disappear).
+wait_for() {
+  local i
+  for ((i = 0; i < 300; i++)); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  fail "waited for \"$1\""
+}
+wait_gone() {
+  local i
+  for ((i = 0; i < 300; i++)); do
+    screen | grep -qF -- "$1" || return 0
+    sleep 0.05
+  done
+  fail "waited for \"$1\" to go"
+}
+# Waits for a line matching a regular expression; prints it.
+wait_line() {
+  local i line
+  for ((i = 0; i < 300; i++)); do
+    line=$(screen | grep -E -m1 -- "$1") && {
+      echo "$line"
+      return 0
+    }
+    sleep 0.05
+  done
+  fail "waited for a line like /$1/"
+}
+
+# The key of the button "[k] LABEL", optionally on the line that also shows ROW_TEXT.
+hint() {
+  local label=$1 row=${2:-}
+  screen | { if [[ -n $row ]]; then grep -F -- "$row"; else cat; fi; } |
+    grep -oE "\[[0-9a-zA-Z]\] $label" | head -1 | cut -c2
+}
+press() {
+  local k
+  k=$(hint "$@")
+  [[ -n $k ]] || fail "no key for \"$1\""
+  tm send-keys -t game -l "$k"
+}
+# The game's process in the pane (the wrapper's child).
+game_pid() { pgrep -P "$(tm display -p -t game '#{pane_pid}')" -x streetlife; }
+
+start() {
+  tm kill-session -t game >/dev/null 2>&1
+  tm new-session -d -s game -x 100 -y 40 -e "HOME=$work" "$@" || fail "tmux would not start"
+  tm set-option -t game status off >/dev/null
+}
+ended_cleanly() {
+  wait_for "EXIT=$1"
+  wait_for "TTY:"
+  local tty
+  tty=$(screen | grep -m1 '^TTY:')
+  [[ $tty == *"-icanon"* || $tty == *"-echo"* || $tty == *"-isig"* ]] &&
+    fail "the terminal was left in raw mode: $tty"
+  [[ $tty == *icanon* ]] || fail "no terminal modes reported"
+}
+health() { wait_line "$1 .*%" | grep -oE '[0-9]+%'; }
+
+prefs="$work/prefs.json"
+
+step "run 1: a new life, in a C locale"
+start env LC_ALL=C LANG=C "$work/run.sh" "$game" --prefs "$prefs" --lang ru
+wait_for "Новая жизнь"
+wait_for "[-] Продолжить"  # no save yet: continue is disabled
+press "Новая жизнь"
+wait_for "Начать жизнь"
+name=$(wait_line 'Имя  ' | sed -E 's/.*Имя  ([^ │]+).*/\1/')
+[[ -n $name ]] || fail "no proposed name"
+press "◀" # the age slider: its key takes the focus
+tm send-keys -t game Right Right
+wait_for "Начать с возраста  20"
+press "Начать жизнь"
+wait_gone "Начать жизнь"
+wait_for "Возраст  20 лет 0 дней"
+wait_for "Имя  $name"
+[[ $(health Здоровье) == 100% ]] || fail "a new life starts in full health"
+
+step "run 1: food from the bin"
+press "Еда и напитки"
+wait_for "Объедки из мусорки"
+press "Купить" "Объедки из мусорки"
+for ((i = 0; i < 100; i++)); do [[ $(health Здоровье) != 100% ]] && break; sleep 0.05; done
+health1=$(health Здоровье)
+[[ $health1 != 100% ]] || fail "eating from the bin left health at 100%"
+
+step "run 1: Esc closes the panel; a panel's own close button closes it"
+tm send-keys -t game Escape
+wait_gone "Объедки из мусорки"
+press "Работа"
+wait_for "] Закрыть"
+press "Закрыть"
+wait_gone "] Закрыть"
+
+step "run 1: q quits and saves"
+tm send-keys -t game q
+ended_cleanly 0
+grep -q '"SV"' "$prefs" || fail "no saved life in $prefs"
+
+step "run 2: continue the saved life"
+start "$work/run.sh" "$game" --prefs "$prefs" --lang ru
+wait_for "] Продолжить"
+press "Продолжить"
+wait_for "Возраст  20 лет 0 дней"
+wait_for "Имя  $name"
+[[ $(health Здоровье) == "$health1" ]] || fail "health was $health1 before quitting"
+
+step "run 2: a terminal too small says how large it must be"
+tm resize-window -t game -x 36 -y 10
+wait_for "слишком мало"
+tm resize-window -t game -x 100 -y 40
+wait_for "Возраст  20 лет 0 дней"
+
+step "run 2: a mouse click presses what it hits"
+row=$(screen | grep -nF "] Еда и напитки" | head -1 | cut -d: -f1)
+[[ -n $row ]] || fail "no food button"
+line=$(screen | sed -n "${row}p")
+before=${line%%Еда и напитки*}
+col=${#before}
+# An X10 mouse report (what tmux's default terminal type uses): press, then release.
+printf -v report '\033[M %b%b\033[M#%b%b' "\\x$(printf %x $((33 + col)))" \
+  "\\x$(printf %x $((32 + row)))" "\\x$(printf %x $((33 + col)))" "\\x$(printf %x $((32 + row)))"
+tm send-keys -t game -l "$report"
+wait_for "Объедки из мусорки"
+press "Купить" "Объедки из мусорки"
+for ((i = 0; i < 100; i++)); do [[ $(health Здоровье) != "$health1" ]] && break; sleep 0.05; done
+health2=$(health Здоровье)
+[[ $health2 != "$health1" ]] || fail "eating again left health at $health1"
+
+step "run 2: Ctrl-C quits and saves"
+tm send-keys -t game C-c
+ended_cleanly 0
+
+step "run 3: continue, in English"
+start "$work/run.sh" "$game" --prefs "$prefs" --lang en
+wait_for "] Continue"
+press "Continue"
+wait_for "Age  20 years 0 days"
+[[ $(health Health) == "$health2" ]] || fail "health was $health2 before Ctrl-C"
+press "Food and drink"
+wait_for "Leftovers from a bin"
+press "Buy" "Leftovers from a bin"
+for ((i = 0; i < 100; i++)); do [[ $(health Health) != "$health2" ]] && break; sleep 0.05; done
+health3=$(health Health)
+[[ $health3 != "$health2" ]] || fail "eating again left health at $health2"
+
+step "run 3: SIGTERM ends the game the way quitting does"
+pid=$(game_pid)
+[[ -n $pid ]] || fail "no game process"
+kill -TERM "$pid"
+ended_cleanly 0
+
+step "run 4: the life survived SIGTERM; a crash still gives the terminal back"
+start "$work/run.sh" "$game" --prefs "$prefs" --lang en
+wait_for "] Continue"
+press "Continue"
+wait_for "Age  20 years 0 days"
+[[ $(health Health) == "$health3" ]] || fail "health was $health3 before SIGTERM"
+pid=$(game_pid)
+kill -SEGV "$pid"
+wait_for "EXIT="
+ended_cleanly ""
+
+echo "tmux play test: ok"
