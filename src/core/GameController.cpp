@@ -365,6 +365,11 @@ void GameController::OnApplicationFocus(bool focused) {
 
 void GameController::OnApplicationQuit() { SaveGame(); }
 
+// The scene's widgets go with the scene; a published instance left behind would point at them.
+void GameController::OnDestroy() {
+  if (Instance.get() == this) Instance.reset();
+}
+
 platform::Object* GameController::HealthImage() const {
   return healthbar ? healthbar->imgHealthBar : nullptr;
 }

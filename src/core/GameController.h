@@ -236,6 +236,7 @@ class GameController : public platform::Component {
   void OnApplicationPause(bool paused) override;
   void OnApplicationFocus(bool focused) override;
   void OnApplicationQuit() override;
+  void OnDestroy() override;
 
   // Calendar.
   void DayLive(int32_t dayPart);

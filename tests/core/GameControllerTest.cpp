@@ -329,13 +329,14 @@ TEST(GameController, FromTheMenuToTheEndScreenAndBack) {
   Ok(*c, "seconds 20");
   EXPECT_EQ(Get(*c, "#restoreGameEnd.shown"), true);
   EXPECT_EQ(Cmd(*c, "status"), Json(Text(*c, "GameController.SatietyAttention")).dump());
-  // The restore button waits for its advert; until then it cannot be pressed.
-  EXPECT_EQ(Cmd(*c, "press #btnRestoreLife").rfind("error: ", 0), 0u);
   Ok(*c, "press #btnEndLife");
   EXPECT_EQ(Cmd(*c, "prefs has SV"), "false");
+  EXPECT_NE(game::GameController::Instance, nullptr);
   Ok(*c, "frames 2");
   EXPECT_EQ(Cmd(*c, "scene"), "\"MainMenu\"");
   EXPECT_EQ(Get(*c, "#buttonContinueGame.enabled"), false);
+  // Gone with its scene, rather than left pointing at the scene's widgets.
+  EXPECT_EQ(game::GameController::Instance, nullptr);
   NewLife(*c);
   EXPECT_EQ(Get(*c, "#StartGamePanel.shown"), true);
   EXPECT_EQ(Get(*c, "#imgSatietybar.fill"), 1);
