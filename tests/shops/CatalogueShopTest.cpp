@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameController.h"
 #include "shops/CatalogueShop.h"
 
 namespace {
@@ -196,6 +197,68 @@ TEST(CatalogueShop, GrantsSetOnlyTheFlagsTheEntryNames) {
   EXPECT_TRUE(things.Flat);
   EXPECT_TRUE(shop.Owns(&ThingsController::Flat));
   EXPECT_FALSE(CatalogueShop(nullptr, nullptr, nullptr).Owns(&ThingsController::Flat));
+}
+
+TEST(CatalogueShop, APurchaseTestsFundsFirstThenRequirementsThenPaysAndGrants) {
+  struct Case {
+    const char* what;
+    int64_t money;
+    int32_t cost;
+    game::Requirement requirement;
+    bool bought;
+    const char* status;
+  } cases[] = {
+      {"money equal to the price is enough", 150, 150, {}, true, "- 150 руб."},
+      {"a free entry is still reported", 0, 0, {}, true, "- 0 руб."},
+      {"funds come before every requirement", 149, 150, {false, "no tent"}, false, "no money"},
+      {"an unmet requirement shows its message", 500, 150, {false, "no tent"}, false, "no tent"},
+      {"an unmet requirement may be silent", 500, 150, {false, ""}, false, ""},
+      {"a negative price is an unmet requirement", 500, -5, {true, "no tent"}, false, "no tent"},
+      {"a negative price with no message of its own", 500, -5, {}, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game::GameController game;
+    game.HaventEnoughMoney = "no money";
+    game.CurrencyRUB = " руб.";
+    game.MoneyValue = c.money;
+    ThingsController things;
+    platform::Object status("statusBox", "text");
+    CatalogueShop shop(&game, &status, &things);
+    EXPECT_EQ(shop.Buy(Entry{"", true, false}, c.cost, kPairs, c.requirement), c.bought);
+    EXPECT_EQ(game.MoneyValue, c.bought ? c.money - c.cost : c.money);
+    EXPECT_EQ(things.Tent, c.bought);
+    EXPECT_FALSE(things.Flat) << "only the entry's own grants";
+    EXPECT_EQ(status.text(), c.status);
+    EXPECT_EQ(status.playCount(), *c.status ? 1u : 0u) << "a message restarts the animation";
+  }
+}
+
+TEST(CatalogueShop, DollarsAreTestedAndTakenLikeRoubles) {
+  game::GameController game;
+  game.HaventEnoughMoney = "no money";
+  game.CurrencyDOLLAR = "$";
+  game.DollarsValue = 50;
+  platform::Object status("statusBox", "text");
+  CatalogueShop shop(&game, &status);
+  EXPECT_FALSE(shop.CanPayDollars(51));
+  EXPECT_EQ(status.text(), "no money");
+  EXPECT_TRUE(shop.CanPayDollars(50));
+  shop.PayDollars(50);
+  EXPECT_EQ(game.DollarsValue, 0);
+  EXPECT_EQ(status.text(), "- 50$");
+  shop.TakeDollars(-7);
+  EXPECT_EQ(game.DollarsValue, 7) << "a negative price adds";
+}
+
+TEST(CatalogueShop, AShopWithoutGameStateDoesNothing) {
+  platform::Object status("statusBox", "text");
+  CatalogueShop shop(nullptr, &status);
+  EXPECT_FALSE(shop.ready());
+  EXPECT_FALSE(shop.CanPayRoubles(0));
+  EXPECT_FALSE(shop.Buy(Entry{}, 0, kPairs));
+  shop.PayRoubles(10);
+  EXPECT_EQ(status.text(), "");
 }
 
 }  // namespace
