@@ -1,0 +1,48 @@
+#include "frontend/BonusAd.h"
+
+#include "app/Registry.h"
+#include "core/DigitGrouping.h"
+#include "core/GameController.h"
+#include "frontend/AdBanner.h"
+#include "frontend/MenuController.h"
+
+namespace game {
+
+template <class V>
+void BonusAd::visit(V& v) {
+  v("gameController", gameController);
+  v("BonusValue", BonusValue);
+  v("BonusPanel", BonusPanel);
+  v("BonusPanelText", BonusPanelText);
+}
+
+template <class V>
+void BonusAd::operations(V& v) {
+  v("TextUpdate", &BonusAd::TextUpdate);
+}
+
+STREETLIFE_COMPONENT(BonusAd)
+
+void BonusAd::Start() { Instance = Self<BonusAd>(); }
+
+void BonusAd::OnDestroy() {
+  if (Instance.get() == this) Instance.reset();
+}
+
+void BonusAd::TextUpdate() {
+  if (!gameController || !BonusPanelText) return;
+  const int64_t money = gameController->MoneyValue;
+  if (money != 0) {
+    // The same figure a completed video adds, grouped like the money on screen.
+    const std::string amount = GroupDigits(AdBanner::BonusFor(BonusValue, money));
+    if (RULang())
+      BonusPanelText->SetText("<b>Получить: </b>+" + amount + " " + gameController->CurrencyRUB);
+    if (ENLang())
+      BonusPanelText->SetText("<b> Receive: </b>+" + amount + " " + gameController->CurrencyRUB);
+  } else {
+    if (RULang()) BonusPanelText->SetText("Получить: + 10 000 RUB");
+    if (ENLang()) BonusPanelText->SetText("Receive: + 10 000 RUB");
+  }
+}
+
+}  // namespace game

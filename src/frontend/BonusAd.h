@@ -1,0 +1,37 @@
+// The bonus offer: one line telling how much the next bonus video pays, kept up to date every
+// frame by AdBanner.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace game {
+
+class GameController;
+
+class BonusAd : public platform::Component {
+ public:
+  // Set before the first frame; cleared when this one goes with its scene, since the offer's
+  // widgets and game state go with it.
+  static inline std::shared_ptr<BonusAd> Instance;
+
+  GameController* gameController = nullptr;
+  int32_t BonusValue = 0;
+  platform::Object* BonusPanel = nullptr;
+  platform::Object* BonusPanelText = nullptr;
+
+  template <class V>
+  void visit(V& v);
+  template <class V>
+  static void operations(V& v);
+
+  void Start() override;
+  void OnDestroy() override;
+
+  void TextUpdate();
+};
+
+}  // namespace game
