@@ -123,6 +123,28 @@ TEST(GambleGame, TheHandleSwingsDownAndBackToWhereItBegan) {
   }
 }
 
+TEST(GambleGame, ThePriceOnTheMachineIsTheOneItTakes) {
+  for (const char* language : {"ru", "en"}) {
+    SCOPED_TRACE(language);
+    GamesConsole g(language);
+    const std::string price = std::to_string(SpinPrice(g));
+    EXPECT_NE(g.Text("#slotPriceText.text").find(" " + price + " "), std::string::npos)
+        << g.Text("#slotPriceText.text");
+  }
+}
+
+TEST(GambleGame, ANewGameSceneHearsThePullWithItsOwnReelsOnly) {
+  GamesConsole g;
+  g.Reenter();
+  g.Reenter();
+  // The reels of the scenes left behind have unsubscribed.
+  EXPECT_EQ(game::GambleGame::HandlePulled.size(), 3u);
+  OpenGambling(g);
+  Pull(g, 75, 72, 69);
+  g.Frames(kSpinFrames);
+  EXPECT_EQ(g.Text("#prizeText.text"), "Prize: 2000");
+}
+
 TEST(GambleGame, HandlePulledCallsEachHandlerInTurnAndRemovesOneAtATime) {
   game::PullEvent event;
   event.Fire();  // no handler: nothing happens

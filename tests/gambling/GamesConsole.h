@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/LifeConsole.h"
 #include "platform/Json.h"
 #include "shells/console/Console.h"
 
@@ -18,36 +19,23 @@ constexpr int kFps = 40;
 
 class GamesConsole {
  public:
-  explicit GamesConsole(const std::string& language = "ru") {
-    console::ConsoleOptions o;
-    o.game.assetsDir = STREETLIFE_ASSETS_DIR;
-    o.game.memoryPrefs = true;
-    o.game.languageCode = language;
-    o.game.seed = 1;
-    o.fps = kFps;
-    console_ = std::make_unique<console::Console>(std::move(o));
-    Ok("call MenuController.StartNewGame");
-    Ok("frames 2");
-    EXPECT_EQ(Cmd("scene"), "\"GameScene\"");
+  explicit GamesConsole(const std::string& language = "ru")
+      : console_(life::RealConsole(language, kFps)) {
+    life::NewLife(*console_);
     Ok("call GameController.startNewGame");
   }
 
-  std::string Cmd(const std::string& command) {
-    return console_->Execute(command).value_or("<nothing>");
-  }
+  std::string Cmd(const std::string& command) { return life::Cmd(*console_, command); }
   // A command that must succeed.
-  void Ok(const std::string& command) { EXPECT_EQ(Cmd(command), "ok") << command; }
+  void Ok(const std::string& command) { life::Ok(*console_, command); }
   void Set(const std::string& path, const platform::Json& value) {
     Ok("set " + path + " " + value.dump());
   }
   void Frames(int64_t n) { Ok("frames " + std::to_string(n)); }
+  // To the menu and back into a new game scene.
+  void Reenter() { life::ReenterGame(*console_); }
 
-  platform::Json Get(const std::string& path) {
-    const std::string answer = Cmd("get " + path);
-    platform::Json j = platform::ParseJson(answer);
-    EXPECT_FALSE(j.is_discarded()) << path << " -> " << answer;
-    return j;
-  }
+  platform::Json Get(const std::string& path) { return life::Get(*console_, path); }
   int64_t Int(const std::string& path) {
     platform::Json j = Get(path);
     EXPECT_TRUE(j.is_number_integer()) << path << " -> " << j.dump();
@@ -63,11 +51,7 @@ class GamesConsole {
     EXPECT_TRUE(j.is_boolean()) << path << " -> " << j.dump();
     return j.is_boolean() && j.get<bool>();
   }
-  std::string Text(const std::string& path) {
-    platform::Json j = Get(path);
-    EXPECT_TRUE(j.is_string()) << path << " -> " << j.dump();
-    return j.is_string() ? j.get<std::string>() : "";
-  }
+  std::string Text(const std::string& path) { return life::Text(*console_, path); }
   std::string Status() { return Text("#statusBox.text"); }
   // Clears the status box, so a test sees whether a step wrote to it.
   void ClearStatus() { Set("#statusBox.text", ""); }
