@@ -309,11 +309,14 @@ void GameController::Awake() {
   for (const Message& m : kMessages) this->*m.field = Lookup(m.key);
   Instance = Self<GameController>();
   if (platform::Prefs().HasKey(kSaveKey)) LoadGame();
+  // Decided now, not before the first frame: a pause in between saves this still empty life,
+  // and that save must not pass for a loaded one.
+  newLife_ = !platform::Prefs().HasKey(kSaveKey);
 }
 
 void GameController::Start() {
   Show(MagicShopImageFilled, false);
-  if (!platform::Prefs().HasKey(kSaveKey)) {
+  if (newLife_) {
     generateNewRandomName();
     Show(StartGamePanel, true);
     dayToDie = platform::FreshRandom::Next(71, 100);

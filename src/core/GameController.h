@@ -274,6 +274,8 @@ class GameController : public platform::Component {
   static std::vector<std::string> ReadSave(const std::string& text, Save& out);
 
  private:
+  bool newLife_ = false;
+
   void LoadGame();
   void SetAsideSave(const std::string& text, const std::vector<std::string>& errors);
   void OpenPanel(platform::Object* panel);

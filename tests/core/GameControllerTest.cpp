@@ -61,6 +61,22 @@ TEST(GameController, NewLifeStartsOnTheStreetAtEighteen) {
   }
 }
 
+TEST(GameController, APauseBeforeTheFirstFrameDoesNotSkipTheNewLife) {
+  auto c = life::RealConsole("ru");
+  Ok(*c, "call MenuController.StartNewGame");
+  Ok(*c, "frames 1");  // the game scene is built, its first frame not yet run
+  ASSERT_EQ(Cmd(*c, "scene"), "\"GameScene\"");
+  Ok(*c, "event pause");
+  EXPECT_EQ(Cmd(*c, "prefs has SV"), "true");
+  Ok(*c, "frames 1");
+  EXPECT_EQ(Get(*c, "GameController._year"), 18);
+  const int64_t fated = Get(*c, "GameController.dayToDie").get<int64_t>();
+  EXPECT_GE(fated, 71);
+  EXPECT_NE(Text(*c, "GameController.Name"), "");
+  EXPECT_EQ(Get(*c, "#StartGamePanel.shown"), true);
+  EXPECT_EQ(Get(*c, "#restoreGameEnd.shown"), false);
+}
+
 TEST(GameController, NameAndFatedAgeComeFromTheFreshDraws) {
   // Both ends of the fated age are reachable, and each name of the list can be proposed.
   struct Case {
