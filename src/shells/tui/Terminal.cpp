@@ -109,7 +109,9 @@ void Install() {
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;  // no SA_RESTART: the wait must wake up to see the flag
+  // Writes to the terminal carry on after a signal; the wait (ppoll) wakes up regardless, as it
+  // is never restarted, and the loop then sees the flag.
+  sa.sa_flags = SA_RESTART;
   sa.sa_handler = OnQuit;
   for (int s : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(s, &sa, nullptr);
   sa.sa_handler = OnSuspend;
@@ -145,8 +147,17 @@ bool Terminal::Open(std::string& error) {
     error = std::string("cannot drive this terminal (TERM=") + (term ? term : "") + ")";
     return false;
   }
-  screen_ = s;
   set_term(s);
+  if (!tigetstr(const_cast<char*>("cup")) ||
+      tigetstr(const_cast<char*>("cup")) == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(s);
+    const char* term = std::getenv("TERM");
+    error = std::string("this terminal cannot place text on the screen (TERM=") +
+            (term ? term : "") + ")";
+    return false;
+  }
+  screen_ = s;
   g_resetLength = 0;
   AddReset(tigetstr(const_cast<char*>("sgr0")));
   AddReset(tigetstr(const_cast<char*>("cnorm")));

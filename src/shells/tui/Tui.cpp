@@ -7,6 +7,7 @@
 #include <chrono>
 #include <clocale>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -108,6 +109,8 @@ std::vector<Object*> Shell::Roots() const {
   if (platform::Scene* s = game_.runtime().scene())
     for (auto& r : s->roots) roots.push_back(r.get());
   for (auto& r : game_.runtime().persistent()) roots.push_back(r.get());
+  // Layers of the services (the advert's banner and overlay) are drawn over the scene.
+  for (auto& r : game_.runtime().layers()) roots.push_back(r.get());
   return roots;
 }
 
@@ -366,7 +369,11 @@ int Main(int argc, char** argv) {
     logFile = Directory(options.prefsFile.empty() ? platform::FilePrefsStore::DefaultPath()
                                                   : options.prefsFile) +
               "/streetlife.log";
-  if (!logFile.empty()) log.OpenFile(logFile);
+  if (!logFile.empty()) {
+    std::error_code ignored;  // a folder that cannot be made only costs the log
+    std::filesystem::create_directories(Directory(logFile), ignored);
+    log.OpenFile(logFile);
+  }
 
   signals::Install();
   std::unique_ptr<app::Game> game;

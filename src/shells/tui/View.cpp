@@ -1,9 +1,11 @@
 #include "shells/tui/View.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "platform/NumberText.h"
 #include "platform/Object.h"
@@ -20,10 +22,24 @@ constexpr int kBarCells = 20;  // a bar's length when there is room
 constexpr int kTrackCells = 20;
 constexpr int kMaxNatural = 10000;
 
-// A panel at the root of the scene is a window over the main screen; one inside another object
-// is a framed section of whatever holds it (the character sheet on the main screen).
-bool IsWindow(const Object& o) { return o.kind() == "panel" && !o.parent(); }
-bool IsSection(const Object& o) { return o.kind() == "panel" && o.parent(); }
+// A panel at the root of the scene, or one styled as an overlay (the advert's), is a window over
+// the main screen; any other panel is a framed section of whatever holds it (the character sheet
+// on the main screen).
+bool IsWindow(const Object& o) {
+  return o.kind() == "panel" && (!o.parent() || o.style == "overlay");
+}
+bool IsSection(const Object& o) { return o.kind() == "panel" && !IsWindow(o); }
+// What Esc presses in a window: a button styled "close", one that hides its own window, or one
+// named as a close button (every scene names them so: "panelTradeClose", "adClose").
+bool NamedClose(const Object& o) {
+  const std::string& id = o.id();
+  static constexpr std::string_view kClose = "close";
+  if (id.size() < kClose.size()) return false;
+  for (size_t i = 0; i < kClose.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(id[id.size() - kClose.size() + i])) != kClose[i])
+      return false;
+  return true;
+}
 bool IsTarget(const Object& o) { return o.kind() == "slider" || !o.onClick().empty(); }
 // The runtime refuses only disabled buttons and sliders; other tappable objects always answer.
 bool IsEnabled(const Object& o) {
@@ -62,15 +78,21 @@ Style StyleOf(const Object& o) {
   // The game marks what is out of reach by fading it (the menu's continue without a save).
   if (o.color().a < 0.6f) s.attr |= kDim;
   if (o.style == "title" || o.style == "money") s.attr |= kBold;
-  if (o.style == "danger" && s.fg == Ink::Default) s.fg = Ink::Red;
+  if (s.fg == Ink::Default) {
+    if (o.style == "danger") s.fg = Ink::Red;
+    if (o.style == "mark" || o.style == "bought") s.fg = Ink::Green;
+  }
+  if (o.style == "hint") s.attr |= kDim;
   return s;
 }
 
 int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 
+// `height` is in the phone layout's units, where a line of text takes about 50.
+constexpr float kUnitsPerRow = 50;
 int MinRows(const Object& o) {
   if (!(o.height > 0)) return 0;
-  return Clamp(static_cast<int>(std::lround(std::min(o.height, 100.0f))), 0, 50);
+  return Clamp(static_cast<int>(std::ceil(std::min(o.height, 1000.0f) / kUnitsPerRow)), 0, 20);
 }
 
 class Painter {
@@ -135,7 +157,7 @@ int Painter::Place(Object& o, int x, int y, int w) {
       t.order = static_cast<int>(view_.targets.size());
       t.enabled = IsEnabled(o);
       t.slider = o.kind() == "slider";
-      t.closes = o.style == "close" || (windowRoot && HidesWindow(o));
+      t.closes = o.style == "close" || (windowRoot && (HidesWindow(o) || NamedClose(o)));
       target = static_cast<int>(view_.targets.size());
       view_.targets.push_back(t);
       canvas_->Put(x, y, t.enabled ? "[ ]" : "[-]", s, w);
@@ -212,7 +234,8 @@ int Painter::Content(Object& o, int x, int y, int w, Style s, int target) {
     return 1;
   }
   if (kind == "image" && o.style != "picture") {
-    if (!o.children().empty()) return 0;  // a background: its children are the content
+    // A background: its caption, then its children are the content.
+    if (!o.children().empty()) return Text(Styled(Caption(o)), x, y, w, s);
     Line caption = Styled(Caption(o));
     std::string pct = PercentText(o.fillAmount());
     int capW = LineWidth(caption);
@@ -240,13 +263,13 @@ int Painter::Content(Object& o, int x, int y, int w, Style s, int target) {
     }
     return rows;
   }
+  // A text shows its text alone: a label beside it may mean something else to another shell
+  // (the advert banner's says where it goes).
   std::string text;
-  if (kind == "text" && !o.label.empty() && !o.text().empty())
-    text = o.label + " " + o.text();
+  if (kind == "text")
+    text = o.text();
   else if (kind == "group" || kind == "panel")
     text = &o == windowRoot ? "" : o.label;  // a window's label is its title
-  else if (kind == "image")
-    text = Caption(o);
   else
     text = Caption(o);
   if (text.empty() && kind == "button" && o.children().empty()) text = o.id();
@@ -279,14 +302,12 @@ int Painter::ContentNatural(const Object& o) const {
            static_cast<int>(platform::ToText(o.value()).size());
   }
   if (kind == "image" && o.style != "picture") {
-    if (!o.children().empty()) return 0;
+    if (!o.children().empty()) return widest(Caption(o));
     int capW = widest(Caption(o));
     return capW + (capW ? 1 : 0) + kBarCells + 7;
   }
-  if (kind == "text" && !o.label.empty() && !o.text().empty())
-    return widest(o.label + " " + o.text());
   if (kind == "group" || kind == "panel") return &o == windowRoot ? 0 : widest(o.label);
-  std::string text = Caption(o);
+  std::string text = kind == "text" ? o.text() : Caption(o);
   if (text.empty() && kind == "button" && o.children().empty()) text = o.id();
   int w = widest(text);
   if (o.style == "status") w = std::max(w, 1);
@@ -388,9 +409,14 @@ void WindowTracker::Reset() {
 
 std::vector<Object*> WindowTracker::Update(const std::vector<Object*>& roots) {
   std::vector<Object*> shown;
-  // Tree order decides among panels shown together (the first frame of a scene).
-  for (Object* r : roots)
-    if (r->activeSelf() && IsWindow(*r)) shown.push_back(r);
+  // Only shown subtrees can hold a shown window; tree order decides among windows shown together
+  // (the first frame of a scene).
+  auto walk = [&](auto& self, Object& o) -> void {
+    if (!o.activeSelf()) return;
+    if (IsWindow(o)) shown.push_back(&o);
+    for (const auto& c : o.children()) self(self, *c);
+  };
+  for (Object* r : roots) walk(walk, *r);
   std::unordered_map<const Object*, uint64_t> still;
   for (Object* o : shown) {
     auto it = openedAt_.find(o);
@@ -645,9 +671,11 @@ std::vector<std::string> SplitList(const std::string& text) {
     out.push_back(b == std::string::npos ? "" : cur.substr(b, e - b + 1));
     cur.clear();
   };
-  if (text.find(',') == std::string::npos) return out;
+  // "|" where the names may hold commas; "," otherwise.
+  char sep = text.find('|') != std::string::npos ? '|' : ',';
+  if (text.find(sep) == std::string::npos) return out;
   for (char ch : text) {
-    if (ch == ',')
+    if (ch == sep)
       flush();
     else
       cur += ch;

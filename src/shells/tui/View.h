@@ -1,22 +1,26 @@
 // Draws the scene's object tree onto a canvas, knowing nothing of the game.
 //
 // What the scenes can say to the terminal (every hint is optional):
-//   kind "panel"       at the root of the scene: a window over the main screen, framed, titled
-//                      by its text or `label`; open windows stack in the order they were opened.
-//                      Inside another object: a framed section of it
+//   kind "panel"       at the root of the scene (or styled "overlay"): a window over the main
+//                      screen, framed, titled by its text or `label`; open windows stack in the
+//                      order they were opened. Inside another object: a framed section of it
 //   layout             "column" (the default), "row" (side by side, wrapping when the width runs
 //                      out; the default inside a button) or "grid" (equal columns)
-//   label              a caption before a text, bar or slider; a button's text when it has none
-//   height             the least number of rows the object takes
+//   label              a caption before a bar or slider; the text of a button, or the title of
+//                      a window, that has no text of its own
+//   height             the least height, in the phone layout's units (about 50 to a row)
 //   style "bar"        an image drawn as a bar with its percentage (any image without children
 //                      is; "picture" turns that off and shows only its caption)
 //   style "status"     the status box: always one row, highlighted while its animation plays
 //   style "title"      bold text ("money" too); "danger" red unless the object has a colour
-//   style "close"      the button Esc presses in the window it belongs to
+//   style "close"      the button Esc presses in the window it belongs to (so is one that hides
+//                      its window, or one whose id ends in "close"); on the main screen, the
+//                      one Esc presses when the top window has none
 //   style "banner"     pinned to the bottom of the main screen, above the key help
 //   style "reel"       a reel whose y selects the symbol in view; `label` may list the symbols
-//                      bottom to top ("Diamond,Crown,Melon,Bar,Seven,Cherry,Lemon")
+//                      from y = -3.5 up, split by "|" or "," ("Diamond|Crown|…|Lemon")
 //   style "wheel"      a wheel shown by its angle; `label` may list the sectors from 0° on
+//   style "hint"       dim text; "mark" and "bought" green
 //   style "handle"     a lever shown by its angle
 //   style "decor"      not drawn at all
 // Everything with an on-click binding, and every slider, is a target: it gets a key hint, takes
@@ -83,7 +87,7 @@ struct Target {
 };
 
 struct ViewInput {
-  std::vector<platform::Object*> roots;    // the scene's roots, then those kept across scenes
+  std::vector<platform::Object*> roots;    // the scene's, those kept across scenes, the services'
   std::vector<platform::Object*> windows;  // open panels, bottom to top
   const platform::Object* focused = nullptr;
   const Highlights* highlights = nullptr;

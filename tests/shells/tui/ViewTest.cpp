@@ -93,6 +93,9 @@ TEST(TuiPieces, ReelShowsTheSymbolOfItsPosition) {
   EXPECT_EQ(tui::ReelAt(1.0f, "💎,👑,🍈,BAR,7,🍒,🍋").center, "🍋");
   EXPECT_EQ(tui::ReelAt(1.75f, "💎,👑,🍈,BAR,7,🍒,🍋,💎").center, "💎");
   EXPECT_EQ(tui::ReelAt(1.0f, "too,few").center, "Lemon");
+  EXPECT_EQ(tui::ReelAt(-1.25f, "Diamond|Crown|Melon|Bar|Seven|Cherry|Lemon|Diamond").center,
+            "Bar");
+  EXPECT_EQ(tui::SplitList("- 50%|+ 1,5 RUB"), (std::vector<std::string>{"- 50%", "+ 1,5 RUB"}));
   EXPECT_EQ(tui::ReelAt(std::numeric_limits<float>::infinity(), "").center, "?");
 }
 
@@ -132,10 +135,16 @@ TEST(TuiWindows, TheNewestShownPanelIsOnTop) {
   EXPECT_EQ(w.Update(t.Roots()), (List{a}));
   c->SetActive(true);
   EXPECT_EQ(w.Update(t.Roots()), (List{a, c}));
-  // A panel inside another object is part of it, never a window of its own.
-  Object* inner = Tree::Add(a, "sheet", "panel");
+  // A panel inside another object is part of it, never a window of its own...
+  Tree::Add(a, "sheet", "panel");
   EXPECT_EQ(w.Update(t.Roots()), (List{a, c}));
-  (void)inner;
+  // ...unless it is an overlay (the advert's lives in the advert layer's group).
+  Object* layer = t.Root("adLayer", "group");
+  Object* overlay = Tree::Add(layer, "adOverlay", "panel");
+  overlay->style = "overlay";
+  EXPECT_EQ(w.Update(t.Roots()), (List{a, c, overlay}));
+  layer->SetActive(false);
+  EXPECT_EQ(w.Update(t.Roots()), (List{a, c}));
 }
 
 TEST(TuiHighlights, APlayedAnimationHighlightsForAMoment) {
@@ -186,7 +195,7 @@ TEST(TuiRender, HintsGoToVisibleEnabledButtonsOnly) {
 
 TEST(TuiRender, TheTopWindowCoversWhatLiesUnderIt) {
   Tree t;
-  t.Root("spacer", "group")->height = 8;  // puts the buttons at the height of the window
+  t.Root("spacer", "group")->height = 400;  // 8 rows: the buttons at the height of the window
   Object* screen = t.Root("screen", "group");
   screen->layout = "grid";
   std::vector<Object*> under;
@@ -242,6 +251,33 @@ TEST(TuiRender, WindowsStackInTheOrderGiven) {
   EXPECT_EQ(ba.targets[ba.CloseTarget()].object, aClose);
   // Same size and place but cascaded: the one on top covers the other's button.
   EXPECT_EQ(ba.Find(bClose), -1);
+}
+
+TEST(TuiRender, EscFindsTheCloseButtonOfTheTopWindow) {
+  // By what it does (hides its window), by its style, or by its name (the advert's close button
+  // runs the service's own code, which says nothing about the window).
+  struct Case {
+    const char* id;
+    const char* style;
+    bool hidesWindow;
+    bool closes;
+  } cases[] = {
+      {"panelTradeClose", "button", true, true}, {"exit", "close", false, true},
+      {"adClose", "button", false, true},        {"bonusCLOSE", "", false, true},
+      {"btnBuy", "button", false, false},        {"closeout", "button", false, false},
+  };
+  for (const Case& c : cases) {
+    Tree t;
+    t.Root("screen", "group");
+    Object* win = t.Root("win", "panel");
+    Tree::Button(win, "buy", "Купить");
+    Object* b = c.hidesWindow ? Tree::Button(win, c.id, "Закрыть", win, false)
+                              : Tree::Button(win, c.id, "Закрыть");
+    b->style = c.style;
+    tui::View v = Draw(t, 80, 24, {win});
+    int close = v.CloseTarget();
+    EXPECT_EQ(close >= 0 && v.targets[close].object == b, c.closes) << c.id;
+  }
 }
 
 TEST(TuiRender, EscFallsBackToTheMainScreensCloseButton) {

@@ -5,7 +5,8 @@
 #   2. continue the saved life (the same name, age and health), the terminal made too small and
 #      large again, a mouse click, food again, quit with Ctrl-C;
 #   3. in English: continue, food again, end with SIGTERM;
-#   4. continue once more, then a crash (SIGSEGV).
+#   4. continue, food again, then the terminal closes under the game (SIGHUP);
+#   5. continue once more, then a crash (SIGSEGV).
 # After each run the pane says how the game ended and whether the terminal was given back in
 # its normal mode.
 #
@@ -203,12 +204,29 @@ pid=$(game_pid)
 kill -TERM "$pid"
 ended_cleanly 0
 
-step "run 4: the life survived SIGTERM; a crash still gives the terminal back"
+step "run 4: the life survived SIGTERM; food again, then the terminal closes under the game"
 start "$work/run.sh" "$game" --prefs "$prefs" --lang en
 wait_for "] Continue"
 press "Continue"
 wait_for "Age  20 years 0 days"
 [[ $(health Health) == "$health3" ]] || fail "health was $health3 before SIGTERM"
+press "Food and drink"
+wait_for "Leftovers from a bin"
+press "Buy" "Leftovers from a bin"
+for ((i = 0; i < 100; i++)); do [[ $(health Health) != "$health3" ]] && break; sleep 0.05; done
+health4=$(health Health)
+[[ $health4 != "$health3" ]] || fail "eating again left health at $health3"
+pid=$(game_pid)
+tm kill-session -t game  # the pane's terminal goes away: SIGHUP
+for ((i = 0; i < 300; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$pid" 2>/dev/null && fail "the game outlived its terminal"
+
+step "run 5: the life survived the terminal closing; a crash still gives the terminal back"
+start "$work/run.sh" "$game" --prefs "$prefs" --lang en
+wait_for "] Continue"
+press "Continue"
+wait_for "Age  20 years"
+[[ $(health Health) == "$health4" ]] || fail "health was $health4 when the terminal closed"
 pid=$(game_pid)
 kill -SEGV "$pid"
 wait_for "EXIT="
