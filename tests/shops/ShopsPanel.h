@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -32,13 +31,22 @@ inline std::string RowState(ShopsGame& g, const std::string& prefix, int i) {
 // The amounts written in a text, digit groups joined: "1 500 000 руб. + 5 000 $" gives 1500000
 // and 5000. An amount written without its group spaces reads as several, so it shows up.
 inline std::vector<int64_t> Amounts(const std::string& text) {
-  static const std::regex amount("[0-9]{1,3}( [0-9]{3})*");
+  const auto digit = [&](size_t at) {
+    return at < text.size() && text[at] >= '0' && text[at] <= '9';
+  };
   std::vector<int64_t> found;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), amount);
-       it != std::sregex_iterator(); ++it) {
+  size_t i = 0;
+  while (i < text.size()) {
+    if (!digit(i)) {
+      ++i;
+      continue;
+    }
     std::string digits;
-    for (char ch : it->str())
-      if (ch != ' ') digits += ch;
+    for (int lead = 0; lead < 3 && digit(i); ++lead) digits += text[i++];
+    while (text.compare(i, 1, " ") == 0 && digit(i + 1) && digit(i + 2) && digit(i + 3)) {
+      digits += text.substr(i + 1, 3);
+      i += 4;
+    }
     found.push_back(std::stoll(digits));
   }
   return found;
