@@ -173,7 +173,7 @@ TEST(AdBanner, ABonusThatFoundNoVideoIsPaidByTheRestoreVideo) {
   Ok(*c, "set GameController.timeLeft 0");
   Ok(*c, "frames 1");
   ASSERT_EQ(Get(*c, "#restoreGameEnd.shown"), true);
-  Ok(*c, "call AdBanner.ShowRewardVideoRestore");
+  Ok(*c, "press #btnRestoreLife");
   EXPECT_EQ(Get(*c, "#adOverlay.shown"), true);
   Ok(*c, "seconds 5");
   // The bonus first (0 → 10 000), then the restore takes its quarter of that.
