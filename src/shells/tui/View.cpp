@@ -736,10 +736,9 @@ std::string Say(Phrase p, const std::string& language) {
   bool ru = language == "Russian";
   switch (p) {
     case Phrase::Help:
-      return ru ? " [клавиша] нажать · ↑↓←→ Tab выбор · Enter нажать · ←→ +/- ползунок · Esc "
-                  "закрыть · q выход"
-                : " [key] press · ↑↓←→ Tab move · Enter press · ←→ +/- slider · Esc close · "
-                  "q quit";
+      // The keys that end and close come first: a narrow terminal cuts the line from the right.
+      return ru ? " q выход  Esc закрыть  [1] нажать  ↑↓←→ Tab выбор  Enter нажать  ←→ ± ползунок"
+                : " q quit  Esc close  [1] press  ↑↓←→ Tab move  Enter press  ←→ ± slider";
     case Phrase::TooSmall:
       return ru ? "Окно терминала слишком мало: нужно не меньше {W}×{H}, сейчас {w}×{h}."
                 : "The terminal is too small: it needs at least {W}×{H}, it is {w}×{h}.";

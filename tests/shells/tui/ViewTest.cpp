@@ -368,7 +368,12 @@ TEST(TuiRender, MainScreenPieces) {
   EXPECT_EQ(v.targets[v.Find(slider)].track.w, 20);
   // The status line stays at the bottom, above the key help.
   EXPECT_EQ(v.canvas.Row(18), "- 15 RUB");
-  EXPECT_TRUE(Contains(v.canvas.Row(19), "[key] press"));
+  EXPECT_TRUE(Contains(v.canvas.Row(19), "q quit  Esc close"));
+}
+
+TEST(TuiRender, TheKeyHelpFitsAnEightyColumnTerminal) {
+  for (const char* language : {"Russian", "English"})
+    EXPECT_LE(tui::LineWidth(tui::Styled(tui::Say(tui::Phrase::Help, language))), 80) << language;
 }
 
 TEST(TuiRender, StatusStaysInSightUnderAWindow) {
