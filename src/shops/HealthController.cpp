@@ -7,6 +7,7 @@
 #include "platform/NumberText.h"
 #include "platform/Random.h"
 #include "shops/CatalogueShop.h"
+#include "shops/ConsumableSale.h"
 
 namespace game {
 
@@ -108,41 +109,14 @@ void HealthController::BuyBttn(int32_t index) {
   CatalogueShop shop(gameController, statusBox, thingsController);
   ItemHealth* e = CatalogueShop::Entry(shopHealth, index, "HealthController.BuyBttn");
   if (!e || !shop.ready()) return;
-  const int32_t cost = e->cost;
-  const int32_t costDollar = e->costDollar;
-
-  // Roubles. Too few of them still leaves the dollar purchase below to run.
-  if (shop.CanPayRoubles(cost)) {
-    gameController->DayLive(1);
-    if (!e->buyGym && !e->buyPersonTrainer) {
-      const bool isRandom = cost >= 0 && e->anyRandom();
-      shop.TakeRoubles(cost);
-      if (cost >= 1) shop.Show(CatalogueShop::Charge(cost, gameController->CurrencyRUB));
-      if (specifications) {
-        specifications->chooseHealth(isRandom, e->HealthPlus, methods::healthbar, index);
-        specifications->chooseHealth(isRandom, e->SatietyPlus, methods::satietybar, index);
-        specifications->chooseHealth(isRandom, e->MoodPlus, methods::moodbar, index);
-        specifications->chooseHealth(isRandom, e->BottlesPlus, methods::bottles, index);
-        specifications->chooseHealth(isRandom, e->MoneyPlus, methods::rubble, index);
-      }
-    }
-  }
-
-  // Dollars, for the two subscriptions only; more dollars than the price are needed.
-  if (costDollar < 0 || gameController->DollarsValue <= costDollar) return;
-  auto subscribe = [&](bool& purchased, bool ThingsController::*possession) {
-    gameController->DayLive(1);
-    purchased = true;
-    shop.TakeDollars(costDollar);
-    if (thingsController) thingsController->*possession = true;
-    if (e->ifPriceDollar) {
-      // From now on the daily fee is this number, in roubles.
-      e->cost = costDollar;
-      shop.Show(CatalogueShop::Charge(costDollar, gameController->CurrencyDOLLAR));
-    }
-  };
-  if (e->buyGym) subscribe(isGymPurchased, &ThingsController::Gym);
-  if (e->buyPersonTrainer) subscribe(isPersonTrainerPurchased, &ThingsController::PersonTrainer);
+  SellConsumable(shop, *gameController, thingsController, *e,
+                 [&](bool isRandom, bool isPlus, methods target) {
+                   if (specifications)
+                     specifications->chooseHealth(isRandom, isPlus, target, index);
+                 },
+                 {{&ItemHealth::buyGym, &isGymPurchased, &ThingsController::Gym},
+                  {&ItemHealth::buyPersonTrainer, &isPersonTrainerPurchased,
+                   &ThingsController::PersonTrainer}});
 }
 
 void HealthController::BuyRunDistance(int32_t index) {

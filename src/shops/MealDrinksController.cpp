@@ -9,6 +9,7 @@
 #include "platform/Random.h"
 #include "shops/ArrestButton.h"
 #include "shops/CatalogueShop.h"
+#include "shops/ConsumableSale.h"
 
 namespace game {
 
@@ -137,40 +138,12 @@ void MealDrinksController::BuyBttn(int32_t index) {
   CatalogueShop shop(gameController, statusBox, thingsController);
   Item* e = CatalogueShop::Entry(shopMealDrinks, index, "MealDrinksController.BuyBttn");
   if (!e || !shop.ready()) return;
-  const int32_t cost = e->cost;
-  const int32_t costDollar = e->costDollar;
-
-  // Roubles. Too few of them still leaves the dollar purchase below to run.
-  if (shop.CanPayRoubles(cost)) {
-    gameController->DayLive(1);
-    if (!e->SecretDrinks && !e->buyBar) {
-      const bool isRandom = cost >= 0 && e->anyRandom();
-      shop.TakeRoubles(cost);
-      if (cost >= 1) shop.Show(CatalogueShop::Charge(cost, gameController->CurrencyRUB));
-      if (specifications) {
-        specifications->choose(isRandom, e->HealthPlus, methods::healthbar, index);
-        specifications->choose(isRandom, e->SatietyPlus, methods::satietybar, index);
-        specifications->choose(isRandom, e->MoodPlus, methods::moodbar, index);
-        specifications->choose(isRandom, e->BottlesPlus, methods::bottles, index);
-        specifications->choose(isRandom, e->MoneyPlus, methods::rubble, index);
-      }
-    }
-  }
-
-  // Dollars, for the two subscriptions only; more dollars than the price are needed.
-  if (costDollar < 0 || gameController->DollarsValue <= costDollar) return;
-  auto subscribe = [&](bool& purchased, bool ThingsController::*possession) {
-    gameController->DayLive(1);
-    purchased = true;
-    shop.TakeDollars(costDollar);
-    if (thingsController) thingsController->*possession = true;
-    if (e->ifPriceDollar) {
-      e->cost = costDollar;
-      shop.Show(CatalogueShop::Charge(costDollar, gameController->CurrencyDOLLAR));
-    }
-  };
-  if (e->SecretDrinks) subscribe(isSecretDrinkPurchased, &ThingsController::SecrekDrink);
-  if (e->buyBar) subscribe(isBarPurchased, &ThingsController::BuyBar);
+  SellConsumable(shop, *gameController, thingsController, *e,
+                 [&](bool isRandom, bool isPlus, methods target) {
+                   if (specifications) specifications->choose(isRandom, isPlus, target, index);
+                 },
+                 {{&Item::SecretDrinks, &isSecretDrinkPurchased, &ThingsController::SecrekDrink},
+                  {&Item::buyBar, &isBarPurchased, &ThingsController::BuyBar}});
 }
 
 bool MealDrinksController::Steal(int32_t index) {
