@@ -1,0 +1,352 @@
+#include "shells/web/Bridge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "platform/DebugLog.h"
+#include "platform/Localization.h"
+#include "platform/NumberText.h"
+#include "platform/Object.h"
+#include "platform/PrefsStore.h"
+#include "platform/Scene.h"
+
+namespace web {
+
+using platform::Json;
+using platform::Object;
+
+std::string ShellText(const std::string& key, const std::string& fallback) {
+  const platform::LocalizationTable& table = platform::Localization();
+  if (!table.Has(table.language(), key)) return fallback;
+  try {
+    return table.Get(key);
+  } catch (const std::exception&) {
+    return fallback;
+  }
+}
+
+namespace {
+
+std::string WithDetail(const std::string& pattern, const std::string& detail) {
+  size_t at = pattern.find("{0}");
+  if (at == std::string::npos) return pattern + " " + detail;
+  return pattern.substr(0, at) + detail + pattern.substr(at + 3);
+}
+
+// The page's <html lang>: screen readers pick their voice by it.
+std::string LanguageTag(const std::string& language) {
+  if (language == "Russian") return "ru";
+  if (language == "English") return "en";
+  return "";
+}
+
+// Whether Escape should press it: a close button by its style, or one that hides the window it
+// sits in.
+bool Closes(const Object& o) {
+  if (o.style == "close") return true;
+  for (const platform::Binding& b : o.onClick()) {
+    if (!b.object || !b.arg || !b.arg->is_boolean() || b.arg->get<bool>()) continue;
+    for (const Object* up = o.parent(); up; up = up->parent())
+      if (up == b.object && up->kind() == "panel") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string PercentText(float fill) {
+  if (!(fill > 0)) return "0%";
+  if (fill >= 1) return "100%";
+  // A bar that is not empty never reads 0%, and one that is not full never reads 100%: the
+  // player must not think the hero is dying, or safe, when he is not.
+  int32_t p = std::clamp(platform::RoundToInt(static_cast<double>(fill) * 100.0), 1, 99);
+  return platform::ToText(p) + "%";
+}
+
+Bridge::Bridge(app::GameOptions options) {
+  try {
+    game_ = std::make_unique<app::Game>(std::move(options));
+  } catch (const std::exception& e) {
+    startupError_ = e.what();
+    game_.reset();
+    return;
+  }
+  // The old scene's objects are freed right after this is told; no handle may reach them.
+  game_->runtime().onSceneChanged = [this] {
+    objects_.clear();
+    handles_.clear();
+    roots_.clear();
+    children_.clear();
+    treeSent_ = false;
+  };
+}
+
+Bridge::~Bridge() {
+  if (game_) game_->runtime().onSceneChanged = nullptr;
+}
+
+std::vector<Object*> Bridge::Roots() const {
+  std::vector<Object*> roots;
+  app::Runtime& rt = game_->runtime();
+  if (platform::Scene* scene = rt.scene())
+    for (auto& r : scene->roots) roots.push_back(r.get());
+  for (auto& p : rt.persistent()) roots.push_back(p.get());
+  // The services' own trees (the advert's banner and overlay) come last: drawn over the scene.
+  for (auto& l : rt.layers()) roots.push_back(l.get());
+  return roots;
+}
+
+Json Bridge::Describe(const Object& o, size_t handle, bool withChildren) {
+  Json j = Json::object();
+  j["h"] = handle;
+  j["id"] = o.id();
+  j["kind"] = o.kind();
+  j["shown"] = o.activeSelf();
+  j["text"] = o.text();
+  j["fill"] = platform::JsonFromFloat(o.fillAmount());
+  const platform::Color& c = o.color();
+  j["color"] = {platform::JsonFromFloat(c.r), platform::JsonFromFloat(c.g),
+                platform::JsonFromFloat(c.b), platform::JsonFromFloat(c.a)};
+  j["enabled"] = o.interactable();
+  j["x"] = platform::JsonFromFloat(o.x());
+  j["y"] = platform::JsonFromFloat(o.y());
+  j["angle"] = platform::JsonFromFloat(o.eulerZ());
+  if (o.kind() == "image") j["percent"] = PercentText(o.fillAmount());
+  if (o.kind() == "slider") {
+    j["value"] = platform::JsonFromFloat(o.value());
+    j["valueText"] = platform::ToText(o.value());
+    j["min"] = platform::JsonFromFloat(o.minValue());
+    j["max"] = platform::JsonFromFloat(o.maxValue());
+    j["whole"] = o.wholeNumbers();
+  }
+  if (o.playCount() > 0) {
+    j["plays"] = o.playCount();
+    j["animation"] = o.animation();
+  }
+  if (!o.style.empty()) j["style"] = o.style;
+  if (!o.layout.empty()) j["layout"] = o.layout;
+  if (!o.label.empty()) j["label"] = o.label;
+  if (o.height != 0) j["height"] = platform::JsonFromFloat(o.height);
+  if (!o.onClick().empty()) j["tap"] = true;
+  if (Closes(o)) j["closes"] = true;
+  if (withChildren) {
+    Json kids = Json::array();
+    for (auto& child : o.children()) {
+      size_t h = objects_.size();
+      objects_.push_back(child.get());
+      handles_[child.get()] = h;
+      children_[handle].push_back(child.get());
+      children_.emplace_back();
+      kids.push_back(Describe(*child, h, true));
+    }
+    j["children"] = std::move(kids);
+  }
+  return j;
+}
+
+std::string Bridge::Dump(const Json& j) const {
+  // A text with broken UTF-8 (a hand-edited save, say) must not take the screen down: nlohmann
+  // throws on it by default.
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Json Bridge::Notice() const {
+  Json n = Json::object();
+  n["save"] =
+      saveError_.empty()
+          ? std::string()
+          : WithDetail(ShellText("Web.SaveFailed", "The game could not be saved: {0}"), saveError_);
+  n["error"] = sceneError_;
+  n["quit"] = quit_;
+  n["lang"] = LanguageTag(platform::Localization().language());
+  // The shell's own words, so that the page needs no table of its own.
+  n["dismiss"] = ShellText("Web.Dismiss", "OK");
+  // Only what is sure: whether the life was saved is the save notice's to say.
+  n["closed"] = ShellText("Web.Closed", "The game is closed.");
+  n["again"] = ShellText("Web.PlayAgain", "Play again");
+  n["update"] = ShellText("Web.UpdateReady", "A new version of the game is ready.");
+  n["reload"] = ShellText("Web.Reload", "Reload");
+  return n;
+}
+
+std::string Bridge::Frame(double seconds) {
+  if (!game_) return "";
+  double dt = std::isfinite(seconds) && seconds > 0 ? seconds : 0.0;
+  if (dt > kMaxFrameSeconds) dt = kMaxFrameSeconds;
+  if (!quit_) {
+    try {
+      game_->runtime().Frame(static_cast<float>(dt));
+    } catch (const std::exception& e) {
+      // A scene that cannot be built leaves the current one running; the player is told why.
+      sceneError_ = e.what();
+      ++noticeRevision_;
+      platform::Log(std::string("web: ") + e.what());
+    }
+    AfterInput();
+  }
+  return Report();
+}
+
+void Bridge::AfterInput() {
+  app::Runtime& rt = game_->runtime();
+  if (rt.quitRequested() && !quit_) {
+    rt.QuitApplication();
+    quit_ = true;
+    ++noticeRevision_;
+  }
+}
+
+std::string Bridge::Report() {
+  if (!game_) return "";
+  if (std::string storeError = game_->prefs().lastError(); storeError != saveError_) {
+    saveError_ = std::move(storeError);
+    ++noticeRevision_;
+  }
+  if (platform::Localization().language() != language_) {
+    language_ = platform::Localization().language();
+    ++noticeRevision_;
+  }
+
+  // Objects kept across scenes join the roots without any object changing.
+  if (treeSent_ && Roots() != roots_) treeSent_ = false;
+
+  Json out;
+  if (!treeSent_) {
+    out = Rebuild();
+  } else if (Object::LatestRevision() != reported_) {
+    // Walk from the roots: every object reached is alive, whatever a handle might say.
+    Json changed = Json::array();
+    bool restructured = false;
+    auto walk = [&](auto& self, const Object& o) -> void {
+      if (restructured) return;
+      if (o.revision() > reported_) {
+        auto it = handles_.find(&o);
+        std::vector<const Object*> now;
+        for (auto& c : o.children()) now.push_back(c.get());
+        if (it == handles_.end() || now != children_[it->second]) {
+          restructured = true;
+          return;
+        }
+        changed.push_back(Describe(o, it->second, false));
+      }
+      for (auto& c : o.children()) self(self, *c);
+    };
+    for (Object* r : roots_) walk(walk, *r);
+    if (restructured) {
+      out = Rebuild();
+    } else {
+      reported_ = Object::LatestRevision();
+      if (!changed.empty()) {
+        out["gen"] = generation_;
+        out["full"] = false;
+        out["objects"] = std::move(changed);
+      }
+    }
+  }
+
+  if (noticeReported_ != noticeRevision_) {
+    if (out.is_null()) {
+      out["gen"] = generation_;
+      out["full"] = false;
+      out["objects"] = Json::array();
+    }
+    out["notice"] = Notice();
+    noticeReported_ = noticeRevision_;
+  }
+  return out.is_null() ? std::string() : Dump(out);
+}
+
+Json Bridge::Rebuild() {
+  objects_.clear();
+  handles_.clear();
+  children_.clear();
+  roots_ = Roots();
+  ++generation_;
+  Json rootsJson = Json::array();
+  for (Object* r : roots_) {
+    size_t h = objects_.size();
+    objects_.push_back(r);
+    handles_[r] = h;
+    children_.emplace_back();
+    rootsJson.push_back(Describe(*r, h, true));
+  }
+  Json tree = Json::object();
+  tree["gen"] = generation_;
+  tree["full"] = true;
+  tree["roots"] = std::move(rootsJson);
+  reported_ = Object::LatestRevision();
+  treeSent_ = true;
+  return tree;
+}
+
+Object* Bridge::Resolve(uint32_t generation, uint32_t handle, std::string& why) const {
+  if (!game_) {
+    why = "the game is not running";
+    return nullptr;
+  }
+  if (quit_) {
+    why = "the game is closed";
+    return nullptr;
+  }
+  if (!treeSent_ || generation != generation_) {
+    why = "the screen has changed since (tree " + std::to_string(generation) + ", now " +
+          std::to_string(generation_) + ")";
+    return nullptr;
+  }
+  if (handle >= objects_.size()) {
+    why = "no object with handle " + std::to_string(handle);
+    return nullptr;
+  }
+  return objects_[handle];
+}
+
+std::string Bridge::Press(uint32_t generation, uint32_t handle) {
+  std::string why;
+  Object* o = Resolve(generation, handle, why);
+  if (!o) return why;
+  try {
+    why = game_->runtime().Press(o);
+  } catch (const std::exception& e) {
+    why = e.what();
+    platform::Log("web: pressing " + o->id() + ": " + why);
+  }
+  AfterInput();
+  return why;
+}
+
+std::string Bridge::Slide(uint32_t generation, uint32_t handle, double value) {
+  std::string why;
+  Object* o = Resolve(generation, handle, why);
+  if (!o) return why;
+  if (!std::isfinite(value)) return "not a number";
+  try {
+    why = game_->runtime().Slide(o, static_cast<float>(value));
+  } catch (const std::exception& e) {
+    why = e.what();
+    platform::Log("web: moving " + o->id() + ": " + why);
+  }
+  AfterInput();
+  return why;
+}
+
+void Bridge::Pause(bool paused) {
+  if (!game_ || quit_) return;
+  game_->runtime().Pause(paused);
+  AfterInput();
+}
+
+void Bridge::Focus(bool focused) {
+  if (!game_ || quit_) return;
+  game_->runtime().Focus(focused);
+  AfterInput();
+}
+
+void Bridge::Quit() {
+  if (!game_ || quit_) return;
+  game_->runtime().QuitApplication();
+  quit_ = true;
+  ++noticeRevision_;
+}
+
+}  // namespace web

@@ -1,0 +1,105 @@
+# The web shell (Emscripten only): included from the top CMakeLists.txt.
+#
+#   streetlife_web_core   the bridge, the localStorage store and the packed assets (also linked
+#                         into the unit tests, which run under node)
+#   streetlife_web        the page's module: streetlife_web.mjs + streetlife_web.wasm
+#   streetlife_page       the whole page in <build>/web/, ready to serve: the module, the
+#                         renderer, styles, manifest, icons and the service worker (built by ALL)
+#   streetlife_web_browser  ctest: the page in Debian's chromium, as a phone (tests/shells/web)
+
+set(STREETLIFE_WEB_SRC "${PROJECT_SOURCE_DIR}/src/shells/web")
+set(STREETLIFE_WEB_OUT "${PROJECT_BINARY_DIR}/web")
+set(web_gen "${PROJECT_BINARY_DIR}/generated/web")
+
+# --- assets, packed into the module (no file system and no download at run time) -------------
+file(GLOB_RECURSE web_asset_files CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*")
+add_custom_command(
+  OUTPUT "${web_gen}/PackedAssets.cpp"
+  COMMAND "${CMAKE_COMMAND}" "-DASSETS=${PROJECT_SOURCE_DIR}/assets"
+          "-DOUT=${web_gen}/PackedAssets.cpp" -P "${STREETLIFE_WEB_SRC}/PackAssets.cmake"
+  DEPENDS ${web_asset_files} "${STREETLIFE_WEB_SRC}/PackAssets.cmake"
+  COMMENT "Packing assets/ into the web module"
+  VERBATIM)
+
+# Size against speed (both measured by bench/web). What a phone downloads is mostly compiled code,
+# and most of that code runs once, building a scene or reading JSON: -Os there. The code that runs
+# every frame (the game's components, the objects they write, numbers to text, routines, the
+# frame loop) is -O2, or one frame in wasm costs over twice the native one (the string work the
+# components do every frame is where -Os loses). All -O3, as the build type says, would add a
+# quarter to the download and gain no speed that shows. The unit tests under node link the same
+# objects: one copy of each for the wasm build, not a second one only for the page.
+# The level is set file by file: em++ keeps size-tuning a file once -Os is anywhere on its line,
+# whatever -O comes after it.
+streetlife_glob(web_frame_sources src/core/*.cpp src/shops/*.cpp src/market/*.cpp
+                src/gambling/*.cpp src/frontend/*.cpp src/platform/Object.cpp
+                src/platform/NumberText.cpp src/platform/Routine.cpp src/app/Runtime.cpp)
+get_target_property(web_lib_sources streetlife_lib SOURCES)
+foreach(source IN LISTS web_lib_sources)
+  if(source IN_LIST web_frame_sources)
+    set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS -O2)
+  else()
+    set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS -Os)
+  endif()
+endforeach()
+
+streetlife_glob(web_core_sources src/shells/web/*.cpp)
+list(REMOVE_ITEM web_core_sources src/shells/web/Main.cpp)
+add_library(streetlife_web_core OBJECT ${web_core_sources} "${web_gen}/PackedAssets.cpp")
+target_link_libraries(streetlife_web_core PUBLIC streetlife_options nlohmann_json::nlohmann_json)
+target_compile_options(streetlife_web_core PRIVATE -Os)
+
+# --- the module -------------------------------------------------------------------------------
+add_executable(streetlife_web src/shells/web/Main.cpp)
+target_link_libraries(streetlife_web PRIVATE streetlife_lib streetlife_web_core)
+target_compile_options(streetlife_web PRIVATE -Os)
+set_target_properties(streetlife_web PROPERTIES SUFFIX ".mjs"
+                                                RUNTIME_OUTPUT_DIRECTORY "${STREETLIFE_WEB_OUT}")
+# -Os at the link too: wasm-opt's size passes, and the size-tuned C library.
+target_link_options(streetlife_web PRIVATE --bind -sMODULARIZE=1 -sEXPORT_ES6=1
+                    -sEXPORT_NAME=createApp -sENVIRONMENT=web -sFILESYSTEM=0
+                    -sALLOW_MEMORY_GROWTH=1 -Os)
+
+# --- the page -----------------------------------------------------------------------------------
+set(web_page_files index.html app.mjs style.css manifest.webmanifest icons/icon.svg
+                   icons/icon-192.png icons/icon-512.png icons/maskable-512.png)
+set(web_page_sources "")
+set(web_page_outputs "")
+foreach(f IN LISTS web_page_files)
+  list(APPEND web_page_sources "${STREETLIFE_WEB_SRC}/page/${f}")
+  list(APPEND web_page_outputs "${STREETLIFE_WEB_OUT}/${f}")
+endforeach()
+string(REPLACE ";" "," web_page_list "${web_page_files}")
+add_custom_command(
+  OUTPUT "${STREETLIFE_WEB_OUT}/sw.js" ${web_page_outputs}
+  COMMAND "${CMAKE_COMMAND}" "-DSRC=${STREETLIFE_WEB_SRC}/page" "-DOUT=${STREETLIFE_WEB_OUT}"
+          "-DFILES=${web_page_list}" -DMODULE=streetlife_web -P "${STREETLIFE_WEB_SRC}/Page.cmake"
+  DEPENDS streetlife_web "$<TARGET_FILE:streetlife_web>" ${web_page_sources}
+          "${STREETLIFE_WEB_SRC}/page/sw.js" "${STREETLIFE_WEB_SRC}/Page.cmake"
+  COMMENT "Assembling the web page in ${STREETLIFE_WEB_OUT}"
+  VERBATIM)
+add_custom_target(streetlife_page ALL DEPENDS "${STREETLIFE_WEB_OUT}/sw.js")
+
+# --- tests: attached once the top file has made the unit-test target --------------------------
+# The packer's own test packs a folder of awkward files under another name.
+file(GLOB_RECURSE web_pack_fixture CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/fixtures/packing/*")
+add_custom_command(
+  OUTPUT "${web_gen}/PackedTestFixture.cpp"
+  COMMAND "${CMAKE_COMMAND}" "-DASSETS=${PROJECT_SOURCE_DIR}/tests/fixtures/packing"
+          "-DOUT=${web_gen}/PackedTestFixture.cpp" -DFUNCTION=PackedTestFixture
+          -P "${STREETLIFE_WEB_SRC}/PackAssets.cmake"
+  DEPENDS ${web_pack_fixture} "${STREETLIFE_WEB_SRC}/PackAssets.cmake"
+  VERBATIM)
+
+function(streetlife_web_tests)
+  if(TARGET streetlife_tests)
+    target_link_libraries(streetlife_tests PRIVATE streetlife_web_core)
+    target_sources(streetlife_tests PRIVATE "${web_gen}/PackedTestFixture.cpp")
+  endif()
+  # Exit status 77 (no chromium, no playwright-core) reads as skipped, not passed.
+  add_test(NAME streetlife_web_browser
+           COMMAND "${STREETLIFE_NODE}" "${PROJECT_SOURCE_DIR}/tests/shells/web/browser.test.mjs"
+                   --page "${STREETLIFE_WEB_OUT}" --out "${PROJECT_BINARY_DIR}/test-output/web"
+           WORKING_DIRECTORY "${PROJECT_BINARY_DIR}")
+  set_tests_properties(streetlife_web_browser PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+endfunction()
+cmake_language(DEFER CALL streetlife_web_tests)

@@ -1,0 +1,671 @@
+// The renderer: draws whatever object tree the game's scenes hold, knowing nothing of the game.
+//
+// The module (streetlife_web.mjs, the game's C++) answers each frame with a report: the whole
+// tree after a scene change, else only the objects whose state changed, else nothing. The DOM is
+// built from the tree once and then touched only where a value really changed, so a frame in
+// which nothing happens writes nothing at all.
+//
+// How the scenes' hints are drawn (the terminal shell reads the same ones):
+//   kind panel         a window over the main screen; windows stack in the order they opened,
+//                      and only the top one takes input
+//   kind button        a <button>; kind slider an <input type=range>; kind text a paragraph
+//                      with <b>…</b> drawn bold; kind image a bar (fill and percentage) unless
+//                      it holds children (then it is only their container)
+//   layout             column (default), row, grid
+//   label              a caption before a text, bar or slider; a button's text when it has none
+//   style status       the status box; its "StatusText" animation replays on every message
+//   style title/close/banner/overlay/picture/decor, and reel, wheel, handle for the games
+// Anything with an on-click binding answers taps, Enter and Space; Escape presses the close
+// button of the top window.
+
+import createApp from "./streetlife_web.mjs";
+
+const screen = document.getElementById("screen");
+const windowsLayer = document.getElementById("windows");
+const noticesLayer = document.getElementById("notices");
+const loading = document.getElementById("loading");
+
+// The reel's stop positions lie 0.75 apart from -3.5 up; the eighth shows the first again.
+const REEL_NAMES = ["Diamond", "Crown", "Melon", "Bar", "Seven", "Cherry", "Lemon"];
+// The symbols drawn as small pictures of their own (constant markup, never game text), so that
+// they look the same on every phone, with or without a colour emoji font.
+const REEL_FACES = {
+  Diamond: '<path d="M24 6 40 18 24 42 8 18Z" fill="#4fc3f7" stroke="#01579b" stroke-width="2"/><path d="M8 18h32M18 18l6 24 6-24M16 11l8 7 8-7" fill="none" stroke="#01579b" stroke-width="1.5"/>',
+  Crown: '<path d="M8 36V15l9 10 7-13 7 13 9-10v21Z" fill="#f2c14e" stroke="#7a5600" stroke-width="2" stroke-linejoin="round"/><circle cx="24" cy="30" r="3" fill="#c62828"/>',
+  Melon: '<ellipse cx="24" cy="26" rx="18" ry="13" fill="#aed581" stroke="#33691e" stroke-width="2"/><path d="M14 16q-3 10 0 20M24 13v26M34 16q3 10 0 20" fill="none" stroke="#558b2f" stroke-width="2"/>',
+  Bar: '<rect x="3" y="15" width="42" height="18" rx="4" fill="#263238"/><text x="24" y="29" text-anchor="middle" font-size="13" font-weight="900" fill="#ffffff" font-family="system-ui, sans-serif">BAR</text>',
+  Seven: '<text x="24" y="40" text-anchor="middle" font-size="40" font-weight="900" fill="#d32f2f" stroke="#7f0000" stroke-width="1.5" font-family="system-ui, sans-serif">7</text>',
+  Cherry: '<path d="M17 26q3-12 13-18M31 28q-2-11-1-20" fill="none" stroke="#2e7d32" stroke-width="2.5" stroke-linecap="round"/><circle cx="16" cy="33" r="8" fill="#d32f2f"/><circle cx="32" cy="35" r="8" fill="#c62828"/>',
+  Lemon: '<path d="M6 26q2-13 18-13t18 13q-2 13-18 13T6 26Z" fill="#fdd835" stroke="#9e7c00" stroke-width="2"/><circle cx="19" cy="22" r="2" fill="#fff59d"/>',
+};
+const REEL_BOTTOM = -3.5;
+const REEL_STEP = 0.75;
+
+let game = null;
+let generation = 0;
+let views = [];           // by handle
+let windows = [];         // views of kind panel
+let windowCounter = 0;
+let topWindow = null;
+let lastTime = null;
+let stopped = false;
+let firstFrameMarked = false;
+let texts = { dismiss: "OK", closed: "", again: "", update: "", reload: "" };
+const notices = { save: null, error: null };
+
+// --- small helpers -------------------------------------------------------------------------
+
+function el(tag, className) {
+  const e = document.createElement(tag);
+  if (className) e.className = className;
+  return e;
+}
+
+function token(s) {
+  return String(s).toLowerCase().replace(/[^a-z0-9-]/g, "-");
+}
+
+// Text with the game's bold markup, built as nodes: a text never becomes HTML.
+function setRichText(target, text) {
+  if (text.indexOf("<b>") < 0) {
+    target.textContent = text;
+    return;
+  }
+  const parts = text.split(/(<b>|<\/b>)/);
+  const frag = document.createDocumentFragment();
+  let bold = false;
+  for (const part of parts) {
+    if (part === "<b>") bold = true;
+    else if (part === "</b>") bold = false;
+    else if (part) {
+      if (bold) {
+        const b = el("b");
+        b.textContent = part;
+        frag.appendChild(b);
+      } else {
+        frag.appendChild(document.createTextNode(part));
+      }
+    }
+  }
+  target.replaceChildren(frag);
+}
+
+// A list in a hint: "|" where the names may hold commas, "," otherwise.
+function splitList(text) {
+  if (!text) return [];
+  const sep = text.includes("|") ? "|" : ",";
+  if (!text.includes(sep)) return [];
+  return text.split(sep).map((s) => s.trim());
+}
+
+function plainText(text) {
+  return text.replace(/<\/?b>/g, "");
+}
+
+function isDefaultColor(c) {
+  return !c || (c[0] === 1 && c[1] === 1 && c[2] === 1 && c[3] === 1);
+}
+
+function cssColor(c) {
+  const ch = (v) => Math.round(Math.min(1, Math.max(0, Number(v) || 0)) * 255);
+  return `rgb(${ch(c[0])} ${ch(c[1])} ${ch(c[2])} / ${Math.min(1, Math.max(0, Number(c[3]) || 0))})`;
+}
+
+function finite(v, fallback = 0) {
+  return typeof v === "number" && Number.isFinite(v) ? v : fallback;
+}
+
+// --- building the DOM from the tree -----------------------------------------------------------
+
+function build(node, parentView, container) {
+  const v = { h: node.h, id: node.id, kind: node.kind, style: node.style || "", parent: parentView, s: {} };
+  views[node.h] = v;
+  const special = v.style === "reel" || v.style === "wheel" || v.style === "handle";
+  let root;
+  switch (node.kind) {
+    case "button":
+      root = el("button");
+      root.type = "button";
+      v.content = el("span", "label");
+      root.appendChild(v.content);
+      break;
+    case "slider": {
+      root = el("label", "slider");
+      v.caption = el("span", "caption");
+      const row = el("span", "row");
+      v.input = el("input");
+      v.input.type = "range";
+      v.output = el("output");
+      row.append(v.input, v.output);
+      root.append(v.caption, row);
+      v.input.addEventListener("input", () => slide(v));
+      break;
+    }
+    case "text":
+      root = el(v.style === "title" ? "h2" : "p");
+      // A banner's label says where it goes, not what it is.
+      if (node.label && v.style !== "banner") {
+        v.caption = el("span", "caption");
+        v.caption.textContent = node.label;
+        v.content = el("span");
+        root.append(v.caption, v.content);
+      } else {
+        v.content = root;
+      }
+      break;
+    case "image":
+      if (special || v.style === "picture" || node.children.length > 0) {
+        root = el("div", "holder");
+        if (v.style === "picture" && node.label) {
+          root.classList.add("has-caption");
+          root.textContent = node.label;
+        } else if (!special) {
+          // Its own text (a machine's "tap to play") comes before its children.
+          v.caption = el("span", "caption");
+          root.appendChild(v.caption);
+        }
+      } else {
+        root = el("div", "bar");
+        root.setAttribute("role", "progressbar");
+        root.setAttribute("aria-valuemin", "0");
+        root.setAttribute("aria-valuemax", "100");
+        if (node.label) root.setAttribute("aria-label", node.label);
+        v.caption = el("span", "caption");
+        v.caption.textContent = node.label || "";
+        const track = el("span", "track");
+        v.fill = el("span", "fill");
+        track.appendChild(v.fill);
+        v.pct = el("span", "pct");
+        root.append(v.caption, track, v.pct);
+      }
+      break;
+    default:
+      root = el(node.kind === "panel" ? "section" : "div");
+  }
+  root.classList.add("o", "k-" + token(node.kind));
+  if (v.style) root.classList.add("s-" + token(v.style));
+  if (node.layout) root.classList.add("l-" + token(node.layout));
+  root.dataset.id = node.id;
+  v.el = root;
+
+  if (v.style === "reel") buildReel(v, node);
+  if (v.style === "wheel") buildWheel(v, node);
+  if (v.style === "handle") {
+    v.arm = el("span", "arm");
+    root.appendChild(v.arm);
+    root.classList.add("handle");
+    root.setAttribute("role", "img");
+  }
+  if (node.height && v.style !== "banner") root.style.minHeight = `${finite(node.height) * 1.5}em`;
+
+  if (node.tap && node.kind !== "button") {
+    root.classList.add("tap");
+    root.tabIndex = 0;
+    root.setAttribute("role", "button");
+    root.addEventListener("keydown", (e) => {
+      if (e.key === "Enter" || e.key === " ") {
+        e.preventDefault();
+        press(v);
+      }
+    });
+  }
+  if (node.tap || node.kind === "button") {
+    root.addEventListener("click", (e) => {
+      e.stopPropagation();
+      press(v);
+    });
+  }
+  v.closes = !!node.closes;
+  v.label = node.label || "";
+
+  // A panel at the root of the scene is a window: it lives in the windows layer, above the main
+  // screen. Inside another object it is a framed section of it; the advert's overlay is a
+  // window wherever it sits.
+  let host = root;
+  if (node.kind === "panel" && !(parentView && v.style !== "overlay")) {
+    v.window = el("div", "window");
+    if (v.style) v.window.classList.add("s-" + token(v.style));
+    v.window.dataset.window = node.id;
+    root.classList.add("sheet");
+    root.setAttribute("role", "dialog");
+    v.window.appendChild(root);
+    v.window.hidden = true;
+    v.visible = false;
+    windowsLayer.appendChild(v.window);
+    windows.push(v);
+    host = null;
+  }
+  if (host) container.appendChild(host);
+
+  const childContainer = v.kind === "button" ? root : root;
+  if (!special) for (const child of node.children) build(child, v, childContainer);
+  update(v, node);
+  return v;
+}
+
+function buildReel(v, node) {
+  let names = splitList(node.label);
+  if (names.length === 8 && names[7] === names[0]) names.pop();
+  if (names.length !== 7) names = REEL_NAMES;
+  v.el.classList.add("reel");
+  v.el.setAttribute("role", "img");
+  v.reelNames = names;
+  v.strip = el("div", "strip");
+  // Top to bottom: the strip runs down through the window as the reel's y falls, so the cell
+  // above the one in view is the next to come.
+  for (let i = names.length; i >= 0; --i) {
+    const name = names[i % names.length];
+    const cell = el("div", "cell");
+    cell.setAttribute("aria-hidden", "true");
+    if (Object.hasOwn(REEL_FACES, name)) {
+      cell.innerHTML = `<svg viewBox="0 0 48 48" width="48" height="48">${REEL_FACES[name]}</svg>`;
+    } else {
+      cell.classList.add("word");
+      cell.textContent = name;
+    }
+    v.strip.appendChild(cell);
+  }
+  v.el.appendChild(v.strip);
+}
+
+function buildWheel(v, node) {
+  v.el.classList.add("wheel");
+  v.el.setAttribute("role", "img");
+  v.disk = el("div", "disk");
+  const names = splitList(node.label);
+  v.wheelNames = names.length === 8 ? names : null;
+  if (v.wheelNames) {
+    // The sector that the wheel's angle a names sits a degrees clockwise from the top, so that
+    // turning the wheel by a (counter-clockwise, as the game's angles go) brings it under the
+    // pointer.
+    v.wheelNames.forEach((name, k) => {
+      const sector = el("div", "sector");
+      sector.style.transform = `rotate(${k * 45}deg)`;
+      const span = el("span");
+      span.textContent = name;
+      sector.appendChild(span);
+      v.disk.appendChild(sector);
+    });
+  }
+  const pointer = el("div", "pointer");
+  pointer.setAttribute("aria-hidden", "true");
+  v.el.append(v.disk, pointer);
+}
+
+// --- applying state (only what differs from what is on screen) ---------------------------------
+
+function put(v, key, value, apply) {
+  if (v.s[key] === value) return false;
+  v.s[key] = value;
+  apply(value);
+  return true;
+}
+
+function update(v, o) {
+  const e = v.el;
+  let shownChanged = put(v, "shown", !!o.shown, (shown) => {
+    if (!v.window) e.hidden = !shown;
+  });
+  if (v.style === "decor") return shownChanged;
+
+  switch (v.kind) {
+    case "button": {
+      const caption = o.text !== "" ? o.text : v.label || (e.childElementCount > 1 ? "" : v.id);
+      put(v, "text", caption, (t) => setRichText(v.content, t));
+      put(v, "enabled", !!o.enabled, (on) => { e.disabled = !on; });
+      break;
+    }
+    case "slider": {
+      put(v, "caption", o.text !== "" ? o.text : v.label, (t) => setRichText(v.caption, t));
+      put(v, "range", `${o.min}:${o.max}:${o.whole}`, () => {
+        v.input.min = String(finite(o.min));
+        v.input.max = String(finite(o.max, 1));
+        v.input.step = o.whole ? "1" : "any";
+      });
+      put(v, "value", finite(o.value), (x) => { v.input.value = String(x); });
+      put(v, "valueText", o.valueText || "", (t) => { v.output.textContent = t; });
+      put(v, "enabled", !!o.enabled, (on) => { v.input.disabled = !on; });
+      break;
+    }
+    case "text":
+      put(v, "text", o.text, (t) => setRichText(v.content, t));
+      break;
+    case "image":
+      if (!v.fill && v.caption) {
+        put(v, "text", o.text, (t) => {
+          setRichText(v.caption, t);
+          if (e.getAttribute("role") === "button") e.setAttribute("aria-label", plainText(t));
+        });
+      }
+      if (v.fill) {
+        put(v, "fill", finite(o.fill), (f) => { v.fill.style.transform = `scaleX(${f})`; });
+        put(v, "pct", o.percent || "", (p) => {
+          v.pct.textContent = p;
+          e.setAttribute("aria-valuenow", String(parseInt(p, 10) || 0));
+        });
+        put(v, "color", JSON.stringify(o.color), () => {
+          v.fill.style.background = isDefaultColor(o.color) ? "" : cssColor(o.color);
+        });
+        if (o.text !== "" || v.s.text !== undefined) {
+          put(v, "text", o.text, (t) => { v.caption.textContent = plainText(t) || v.label; });
+        }
+      }
+      break;
+    default:
+      break;
+  }
+
+  if (v.style === "status" && o.plays) {
+    // Each message replays the animation: two identical animations under two class names, so
+    // switching between them restarts it without forcing a layout.
+    put(v, "plays", o.plays, (n) => {
+      e.classList.toggle("play-a", n % 2 === 1);
+      e.classList.toggle("play-b", n % 2 === 0);
+    });
+  }
+  if (v.style === "reel") {
+    put(v, "y", finite(o.y), (y) => {
+      const period = REEL_STEP * v.reelNames.length;
+      let k = ((y - REEL_BOTTOM) % period + period) % period; // 0 at the bottom position
+      const index = k / REEL_STEP;                               // cells up from the bottom one
+      // The strip's last cell is the bottom position (-3.5); each 0.75 up moves it one cell.
+      const fromTop = v.reelNames.length - index;
+      v.strip.style.transform = `translateY(calc(var(--cell) * ${-fromTop}))`;
+      const near = Math.round(index) % v.reelNames.length;
+      e.setAttribute("aria-label", v.reelNames[near]);
+    });
+  }
+  if (v.style === "wheel") {
+    put(v, "angle", finite(o.angle), (a) => {
+      v.disk.style.transform = `rotate(${-a}deg)`;
+      const k = Math.round(a / 45) % 8;
+      if (v.wheelNames && Math.abs(a / 45 - Math.round(a / 45)) < 1e-4) {
+        e.setAttribute("aria-label", v.wheelNames[k]);
+      }
+    });
+  }
+  if (v.style === "handle") {
+    put(v, "angle", finite(o.angle), (a) => { v.arm.style.transform = `rotate(${-a}deg)`; });
+  }
+  if (v.style === "banner") {
+    put(v, "bannerAt", o.label === "top" ? "top" : "bottom", (at) => e.classList.toggle("at-top", at === "top"));
+    // The banner's height is the room the screen keeps for it (refreshWindows sets it).
+    if (put(v, "height", finite(o.height, 50), () => {})) shownChanged = true;
+  }
+  return shownChanged;
+}
+
+// A window shows when it and all its ancestors are shown; it goes on top when it opens.
+function refreshWindows() {
+  for (const w of windows) {
+    let visible = true;
+    for (let p = w; p; p = p.parent) {
+      if (!p.s.shown) {
+        visible = false;
+        break;
+      }
+    }
+    if (visible === w.visible) continue;
+    w.visible = visible;
+    w.window.hidden = !visible;
+    if (visible) {
+      w.order = ++windowCounter;
+      w.window.style.zIndex = String(1000 + w.order);
+    }
+  }
+  let top = null;
+  for (const w of windows) if (w.visible && (!top || w.order > top.order)) top = w;
+  if (top !== topWindow) {
+    const previous = topWindow;
+    topWindow = top;
+    // Everything under the top window is out of reach until it closes, as on the phone's
+    // own dialogs.
+    screen.inert = !!top;
+    for (const w of windows) w.window.inert = w.visible && w !== top;
+    // Only keyboard players need the focus carried into a window; a finger goes where it likes,
+    // and a focus ring on a phone's first screen only confuses.
+    if (!usingKeyboard) {
+      // nothing to move
+    } else if (top && !top.el.contains(document.activeElement)) {
+      const first = top.el.querySelector("button:not(:disabled), input, [tabindex='0']");
+      if (first) first.focus({ preventScroll: true });
+    } else if (!top && previous) {
+      screen.querySelector("button:not(:disabled)")?.focus({ preventScroll: true });
+    }
+  }
+  // The banner's height keeps windows and the screen clear of it.
+  const banner = views.find((v) => v && v.style === "banner");
+  const bannerShown = banner && banner.s.bannerAt !== "top" && isShownInTree(banner);
+  const h = bannerShown ? `${finite(banner.s.height, 50)}px` : "0px";
+  if (document.documentElement.style.getPropertyValue("--banner-h") !== h) {
+    document.documentElement.style.setProperty("--banner-h", h);
+  }
+}
+
+function isShownInTree(v) {
+  for (let p = v; p; p = p.parent) if (!p.s.shown) return false;
+  return true;
+}
+
+function applyReport(text) {
+  const report = JSON.parse(text);
+  let shownChanged = false;
+  if (report.full) {
+    generation = report.gen;
+    views = [];
+    windows = [];
+    topWindow = null;
+    screen.replaceChildren();
+    windowsLayer.replaceChildren();
+    screen.inert = false;
+    for (const root of report.roots) build(root, null, screen);
+    shownChanged = true;
+  } else {
+    for (const o of report.objects) {
+      const v = views[o.h];
+      if (v && update(v, o)) shownChanged = true;
+    }
+  }
+  if (shownChanged) refreshWindows();
+  if (report.notice) applyNotice(report.notice);
+}
+
+// --- input ---------------------------------------------------------------------------------
+
+function press(v) {
+  if (!game || stopped) return;
+  const why = game.press(generation, v.h);
+  if (why) console.info(`Streetlife: ${v.id}: ${why}`);
+}
+
+function slide(v) {
+  if (!game || stopped) return;
+  const why = game.slide(generation, v.h, Number(v.input.value));
+  if (why) console.info(`Streetlife: ${v.id}: ${why}`);
+}
+
+let usingKeyboard = false;
+document.addEventListener("pointerdown", () => { usingKeyboard = false; }, true);
+document.addEventListener("keydown", (e) => {
+  if (e.key === "Tab" || e.key === "Escape" || e.key === "Enter" || e.key === " ") usingKeyboard = true;
+  if (e.key !== "Escape" || !topWindow) return;
+  const close = [...topWindow.el.querySelectorAll("button")].find((b) => {
+    const v = views.find((x) => x && x.el === b);
+    return v && v.closes && !b.disabled && b.closest(".window") === topWindow.window;
+  });
+  if (close) {
+    e.preventDefault();
+    close.click();
+  }
+});
+
+// --- the application's life ------------------------------------------------------------------
+
+document.addEventListener("visibilitychange", () => {
+  if (!game) return;
+  if (document.visibilityState === "hidden") {
+    game.pause(true);
+  } else {
+    game.pause(false);
+    lastTime = null; // the time away is not game time
+  }
+});
+window.addEventListener("pagehide", (e) => {
+  if (!game) return;
+  // Kept in the back-forward cache the page may come back: that is a pause, not a quit.
+  if (e.persisted) game.pause(true);
+  else game.quit();
+});
+window.addEventListener("pageshow", (e) => {
+  if (game && e.persisted) {
+    game.pause(false);
+    lastTime = null;
+  }
+});
+window.addEventListener("blur", () => game && game.focus(false));
+window.addEventListener("focus", () => game && game.focus(true));
+
+// --- notices ---------------------------------------------------------------------------------
+
+function showNotice(kind, text, className, button) {
+  if (notices[kind]) {
+    notices[kind].remove();
+    notices[kind] = null;
+  }
+  if (!text) return;
+  const box = el("div", "notice" + (className ? " " + className : ""));
+  box.dataset.notice = kind;
+  const p = el("p");
+  p.textContent = text;
+  const b = el("button");
+  b.type = "button";
+  b.textContent = button ? button.text : texts.dismiss;
+  b.addEventListener("click", button ? button.action : () => showNotice(kind, ""));
+  box.append(p, b);
+  noticesLayer.appendChild(box);
+  notices[kind] = box;
+}
+
+function applyNotice(n) {
+  texts = { ...texts, ...n };
+  if (n.lang && document.documentElement.lang !== n.lang) document.documentElement.lang = n.lang;
+  showNotice("save", n.save);
+  showNotice("error", n.error);
+  if (n.quit) showClosed();
+}
+
+function showClosed() {
+  if (stopped) return;
+  stopped = true;
+  const box = el("div", "fullscreen");
+  box.dataset.screen = "closed";
+  const p = el("p");
+  p.textContent = texts.closed;
+  const again = el("button");
+  again.type = "button";
+  again.textContent = texts.again;
+  again.addEventListener("click", () => location.reload());
+  box.append(p, again);
+  document.body.appendChild(box);
+  screen.inert = true;
+  windowsLayer.inert = true;
+  again.focus();
+}
+
+function showFatal(message) {
+  loading.hidden = true;
+  const box = el("div", "fullscreen");
+  box.dataset.screen = "error";
+  const h = el("h1");
+  h.textContent = "Streetlife";
+  const p = el("p");
+  p.textContent = navigator.language.startsWith("ru")
+    ? "Игра не может начаться:"
+    : "The game cannot start:";
+  const pre = el("pre");
+  pre.textContent = message;
+  box.append(h, p, pre);
+  document.body.appendChild(box);
+  console.error("Streetlife: " + message);
+}
+
+// --- the frame loop --------------------------------------------------------------------------
+
+function frame(now) {
+  if (stopped) return;
+  const seconds = lastTime === null ? 0 : (now - lastTime) / 1000;
+  lastTime = now;
+  const report = game.frame(seconds);
+  if (report) applyReport(report);
+  if (!firstFrameMarked) {
+    firstFrameMarked = true;
+    loading.hidden = true;
+    performance.mark("streetlife:first-frame");
+    registerWorker();
+  }
+  requestAnimationFrame(frame);
+}
+
+// --- offline: the service worker ------------------------------------------------------------
+
+function registerWorker() {
+  if (!("serviceWorker" in navigator) || new URLSearchParams(location.search).has("no-worker")) return;
+  navigator.serviceWorker.register("sw.js").then((registration) => {
+    const offer = (worker) => {
+      if (!worker || !navigator.serviceWorker.controller) return; // the first install needs no reload
+      showNotice("update", texts.update, "info", {
+        text: texts.reload,
+        action: () => worker.postMessage("activate"),
+      });
+    };
+    if (registration.waiting) offer(registration.waiting);
+    registration.addEventListener("updatefound", () => {
+      const worker = registration.installing;
+      worker?.addEventListener("statechange", () => {
+        if (worker.state === "installed") offer(worker);
+      });
+    });
+  }).catch((e) => console.warn("Streetlife: no offline copy:", e));
+  let reloading = false;
+  navigator.serviceWorker.addEventListener("controllerchange", () => {
+    // A page that asked for the new build reloads into it; the first install changes nothing.
+    if (reloading || !notices.update) return;
+    reloading = true;
+    if (game) game.pause(true);
+    location.reload();
+  });
+}
+notices.update = null;
+
+// --- start -------------------------------------------------------------------------------------
+
+async function main() {
+  let Module;
+  try {
+    Module = await createApp({
+      print: (line) => console.info(line),
+      printErr: (line) => console.info(line),
+    });
+  } catch (e) {
+    showFatal(String(e && e.message ? e.message : e));
+    return;
+  }
+  window.streetlife = { module: Module };
+  if (new URLSearchParams(location.search).has("bench")) {
+    // The benchmark page: the module only, no game on screen (both would own the engine).
+    loading.hidden = true;
+    window.streetlife.ready = true;
+    return;
+  }
+  game = new Module.WebGame(navigator.language || "");
+  const fault = game.startupError();
+  if (fault) {
+    showFatal(fault);
+    game = null;
+    return;
+  }
+  window.streetlife.game = game;
+  requestAnimationFrame(frame);
+}
+
+main();

@@ -1,0 +1,357 @@
+// The built page in Debian's chromium, as a phone with touch: a new life, work and food, the
+// save across a closed page, a reload with no network, the phone-first promises and the notices.
+//   node browser.test.mjs --page <build>/web --out <dir for screenshots>
+// Exit status 0 passed, 1 failed, 77 skipped (no chromium or no playwright-core).
+import { cp, mkdir, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
+import os from "node:os";
+import { existsSync } from "node:fs";
+import http from "node:http";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { launch } from "./chromium.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const { serve } = await import(path.join(here, "../../../src/shells/web/serve.mjs"));
+
+function option(name, fallback) {
+  const i = process.argv.indexOf(name);
+  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+}
+const pageDir = path.resolve(option("--page", "build/wasm/web"));
+const outDir = path.resolve(option("--out", "build/wasm/test-output/web"));
+
+if (!existsSync(path.join(pageDir, "index.html")) || !existsSync(path.join(pageDir, "sw.js"))) {
+  console.error(`no built page in ${pageDir}: build the streetlife_page target of the wasm preset`);
+  process.exit(1);
+}
+
+let failures = 0;
+const results = [];
+async function check(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    results.push(`ok    ${name} (${Date.now() - started} ms)`);
+  } catch (e) {
+    failures += 1;
+    results.push(`FAIL  ${name}\n      ${String(e && e.stack ? e.stack : e).split("\n").slice(0, 6).join("\n      ")}`);
+  }
+}
+function expect(cond, message) {
+  if (!cond) throw new Error(message);
+}
+
+// --- the page, and what it may say in its console --------------------------------------------
+
+const sel = (id) => `[data-id="${id}"]`;
+const digits = (text) => Number(String(text).replace(/[^\d-]/g, ""));
+
+// Collects errors; a test passes only with none.
+function watch(page, label) {
+  const errors = [];
+  page.on("console", (m) => {
+    if (m.type() === "error") errors.push(`${label}: console.error: ${m.text()}`);
+  });
+  page.on("pageerror", (e) => errors.push(`${label}: ${e.message}`));
+  return errors;
+}
+
+// Shown on screen: the element and every ancestor, windows included, not hidden.
+async function waitShown(page, id, timeout = 10000) {
+  await page.waitForFunction((s) => {
+    const e = document.querySelector(s);
+    return e && !e.closest("[hidden]") && e.getClientRects().length > 0;
+  }, sel(id), { timeout });
+}
+async function waitHidden(page, id, timeout = 10000) {
+  await page.waitForFunction((s) => {
+    const e = document.querySelector(s);
+    return !e || !!e.closest("[hidden]");
+  }, sel(id), { timeout });
+}
+async function text(page, id) {
+  return page.$eval(sel(id), (e) => e.textContent);
+}
+async function waitTextChange(page, id, before, timeout = 10000) {
+  await page.waitForFunction(([s, b]) => document.querySelector(s)?.textContent !== b,
+    [sel(id), before], { timeout });
+  return text(page, id);
+}
+async function tap(page, id) {
+  await waitShown(page, id);
+  await page.tap(sel(id));
+}
+async function percent(page, id) {
+  return digits(await page.$eval(`${sel(id)} .pct`, (e) => e.textContent));
+}
+
+async function startNewLife(page) {
+  await waitShown(page, "btnNewGame");
+  await tap(page, "btnNewGame");
+  await waitShown(page, "StartGamePanel");
+  await tap(page, "btnStartLife");
+  await waitHidden(page, "StartGamePanel");
+  await waitShown(page, "rublebar");
+}
+
+// Works one shift for money, then buys food with it: returns what the screen showed.
+async function workAndEat(page, screenshots) {
+  const seen = {};
+  await tap(page, "btnJob");
+  await waitShown(page, "panelJob");
+  const status0 = await text(page, "statusBox");
+  const money0 = digits(await text(page, "rublebar"));
+  const satiety0 = await percent(page, "imgSatietybar");
+  await tap(page, "work2");
+  seen.statusAfterWork = await waitTextChange(page, "statusBox", status0);
+  await page.waitForFunction(([s, m]) => Number(document.querySelector(s).textContent.replace(/[^\d-]/g, "")) !== m,
+    [sel("rublebar"), money0]);
+  seen.moneyAfterWork = digits(await text(page, "rublebar"));
+  seen.satietyAfterWork = await percent(page, "imgSatietybar");
+  expect(seen.moneyAfterWork > money0, `work paid nothing: ${money0} -> ${seen.moneyAfterWork}`);
+  expect(seen.satietyAfterWork < satiety0, `work left satiety at ${seen.satietyAfterWork}%`);
+  await tap(page, "panelJobClose");
+  await waitHidden(page, "panelJob");
+
+  await tap(page, "btnMealandDrinks");
+  await waitShown(page, "panelMealandDrinks");
+  const price = digits(await text(page, "mealPrice2"));
+  expect(price > 0 && price <= seen.moneyAfterWork, `pies cost ${price}`);
+  await tap(page, "buyMeal2");
+  seen.statusAfterFood = await waitTextChange(page, "statusBox", seen.statusAfterWork);
+  await page.waitForFunction(([s, m]) => Number(document.querySelector(s).textContent.replace(/[^\d-]/g, "")) !== m,
+    [sel("rublebar"), seen.moneyAfterWork]);
+  seen.moneyAfterFood = digits(await text(page, "rublebar"));
+  seen.satietyAfterFood = await percent(page, "imgSatietybar");
+  expect(seen.moneyAfterFood === seen.moneyAfterWork - price,
+    `food for ${price} took ${seen.moneyAfterWork} to ${seen.moneyAfterFood}`);
+  expect(seen.satietyAfterFood > seen.satietyAfterWork,
+    `food took satiety from ${seen.satietyAfterWork}% to ${seen.satietyAfterFood}%`);
+  expect(seen.statusAfterFood.includes(String(price)), `status "${seen.statusAfterFood}" names no price`);
+  if (screenshots) await page.screenshot({ path: path.join(outDir, "panel.png") });
+  // Escape presses the open window's close button, for keyboard players.
+  await page.keyboard.press("Escape");
+  await waitHidden(page, "panelMealandDrinks");
+  return seen;
+}
+
+// --- the run -------------------------------------------------------------------------------------
+
+await mkdir(outDir, { recursive: true });
+const server = await serve(pageDir, 0);
+const sockets = new Set();
+server.on("connection", (s) => {
+  sockets.add(s);
+  s.on("close", () => sockets.delete(s));
+});
+const url = `http://127.0.0.1:${server.address().port}/`;
+const { browser, devices } = await launch();
+const phone = { ...devices["Pixel 5"], locale: "en-US" };
+const errors = [];
+
+try {
+  await check("the server answers only inside the page folder", async () => {
+    for (const p of ["/../CMakeCache.txt", "/%2e%2e/CMakeCache.txt", "/..%2fCMakeCache.txt", "/%00"]) {
+      const status = await new Promise((resolve, reject) => {
+        http.get({ host: "127.0.0.1", port: server.address().port, path: p }, (res) => {
+          res.resume();
+          resolve(res.statusCode);
+        }).on("error", reject);
+      });
+      expect(status === 404, `${p} answered ${status}`);
+    }
+    expect(server.address().address === "127.0.0.1", `listening on ${server.address().address}`);
+  });
+
+  const context = await browser.newContext(phone);
+  let page = await context.newPage();
+  let pageErrors = watch(page, "first visit");
+  let life = {};
+
+  await check("a new life: work, food, and the money, bars and status follow", async () => {
+    await page.goto(url);
+    await startNewLife(page);
+    life.name = await text(page, "line1Text");
+    life = { ...life, ...(await workAndEat(page, true)) };
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.screenshot({ path: path.join(outDir, "main-screen.png") });
+  });
+
+  await check("an idle frame writes nothing to the page", async () => {
+    const writes = await page.evaluate(() => new Promise((resolve) => {
+      const seen = [];
+      const observer = new MutationObserver((records) => {
+        for (const r of records) {
+          // A banner tip that turns over is news, not idling.
+          if (r.target.closest?.("[data-id=adBanner]") || r.target.parentElement?.closest("[data-id=adBanner]")) continue;
+          seen.push(`${r.type} ${r.target.nodeName} ${r.target.dataset?.id || r.target.parentElement?.dataset?.id || ""} ${r.attributeName || ""}`);
+        }
+      });
+      observer.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
+      let frames = 0;
+      const step = () => {
+        if (++frames < 60) return requestAnimationFrame(step);
+        observer.disconnect();
+        resolve(seen);
+      };
+      requestAnimationFrame(step);
+    }));
+    expect(writes.length === 0, `idle frames wrote: ${writes.slice(0, 5).join("; ")}`);
+  });
+
+  await check("a phone's page: viewport, touch targets, manifest, service worker", async () => {
+    const viewport = await page.$eval("meta[name=viewport]", (m) => m.content);
+    expect(/width=device-width/.test(viewport) && /viewport-fit=cover/.test(viewport), viewport);
+    const small = await page.$$eval("button, [role=button], input", (els) => els
+      .filter((e) => !e.closest("[hidden]") && e.getClientRects().length > 0)
+      .map((e) => ({ id: e.dataset.id || e.closest("[data-id]")?.dataset.id, r: e.getBoundingClientRect() }))
+      .filter(({ r }) => r.width < 48 || r.height < 48)
+      .map(({ id, r }) => `${id} ${Math.round(r.width)}x${Math.round(r.height)}`));
+    expect(small.length === 0, `touch targets under 48 px: ${small.join(", ")}`);
+    const manifest = await page.evaluate(async () => {
+      const href = document.querySelector("link[rel=manifest]").href;
+      return (await fetch(href)).json();
+    });
+    expect(manifest.name && manifest.short_name && manifest.display === "standalone" &&
+      manifest.orientation === "portrait" && manifest.theme_color, JSON.stringify(manifest));
+    const sizes = manifest.icons.map((i) => i.sizes);
+    expect(sizes.includes("192x192") && sizes.includes("512x512"), `icons ${sizes}`);
+    for (const icon of manifest.icons) {
+      const ok = await page.evaluate(async (src) => (await fetch(src)).ok, icon.src);
+      expect(ok, `icon ${icon.src} is missing`);
+    }
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
+  });
+
+  await check("a closed page keeps the life: reopened, it continues", async () => {
+    await page.close({ runBeforeUnload: true });
+    page = await context.newPage();
+    errors.push(...pageErrors);
+    pageErrors = watch(page, "second visit");
+    await page.goto(url);
+    await waitShown(page, "buttonContinueGame");
+    await page.waitForFunction((s) => !document.querySelector(s).disabled, sel("buttonContinueGame"));
+    await tap(page, "buttonContinueGame");
+    await waitShown(page, "rublebar");
+    await page.waitForFunction((s) => document.querySelector(s).textContent !== "", sel("line1Text"));
+    expect(await text(page, "line1Text") === life.name, `the name came back as "${await text(page, "line1Text")}", not "${life.name}"`);
+    const money = digits(await text(page, "rublebar"));
+    expect(money === life.moneyAfterFood, `money came back as ${money}, not ${life.moneyAfterFood}`);
+  });
+
+  await check("with no network at all the page reloads from its cache and plays", async () => {
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
+    await new Promise((resolve) => {
+      server.close(resolve);
+      for (const s of sockets) s.destroy();
+    });
+    await context.setOffline(true);
+    await page.reload();
+    await waitShown(page, "buttonContinueGame");
+    await tap(page, "buttonContinueGame");
+    await waitShown(page, "rublebar");
+    const money = digits(await text(page, "rublebar"));
+    expect(money === life.moneyAfterFood, `offline, money read ${money}, not ${life.moneyAfterFood}`);
+    const offline = await workAndEat(page, false);
+    expect(offline.moneyAfterFood < offline.moneyAfterWork, "offline, food cost nothing");
+    await page.screenshot({ path: path.join(outDir, "offline.png") });
+  });
+  errors.push(...pageErrors);
+  await context.close();
+
+  await check("Russian phones get the game in Russian", async () => {
+    const ru = await browser.newContext({ ...devices["Pixel 5"], locale: "ru-RU", serviceWorkers: "block" });
+    const p = await ru.newPage();
+    const e = watch(p, "Russian");
+    const second = await serve(pageDir, 0);
+    try {
+      await p.goto(`http://127.0.0.1:${second.address().port}/`);
+      await waitShown(p, "btnNewGame");
+      const label = await text(p, "btnNewGame");
+      expect(/[А-Яа-яЁё]/.test(label), `the new-game button reads "${label}"`);
+      await p.waitForFunction(() => document.documentElement.lang === "ru");
+      // The menu's quit: the game runs its quit handling and the page says it is closed.
+      await tap(p, "btnQuit");
+      await p.waitForSelector("[data-screen=closed]");
+      const closed = await p.$eval("[data-screen=closed]", (e) => e.textContent);
+      expect(/[А-Яа-яЁё]/.test(closed), `the closed screen reads "${closed}"`);
+    } finally {
+      await ru.close();
+      second.close();
+    }
+    errors.push(...e);
+  });
+
+  await check("a save the browser refuses is told to the player", async () => {
+    const full = await browser.newContext({ ...phone, serviceWorkers: "block" });
+    await full.addInitScript(() => {
+      Storage.prototype.setItem = function () {
+        throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+      };
+    });
+    const p = await full.newPage();
+    const e = watch(p, "full storage");
+    const second = await serve(pageDir, 0);
+    try {
+      await p.goto(`http://127.0.0.1:${second.address().port}/`);
+      await startNewLife(p);
+      await tap(p, "btnSaveAndLeave"); // saves, then goes to the menu
+      await p.waitForSelector("[data-notice=save]", { timeout: 10000 });
+      const notice = await p.$eval("[data-notice=save]", (n) => n.textContent);
+      expect(/QuotaExceededError/.test(notice), `the notice reads "${notice}"`);
+    } finally {
+      await full.close();
+      second.close();
+    }
+    errors.push(...e);
+  });
+
+  await check("a new build replaces the old one's cache when the player agrees", async () => {
+    const dir = await mkdtemp(path.join(os.tmpdir(), "streetlife-page-"));
+    const update = await browser.newContext(phone);
+    const p = await update.newPage();
+    const e = watch(p, "update");
+    let second;
+    try {
+      await cp(pageDir, dir, { recursive: true });
+      second = await serve(dir, 0);
+      await p.goto(`http://127.0.0.1:${second.address().port}/`);
+      await startNewLife(p);
+      await p.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
+      const oldCaches = await p.evaluate(() => caches.keys());
+      // A rebuild: the worker names a new build.
+      const worker = await readFile(path.join(dir, "sw.js"), "utf8");
+      await writeFile(path.join(dir, "sw.js"), worker.replace(/const BUILD = "[^"]*"/, 'const BUILD = "next-build"'));
+      await p.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      await p.waitForSelector("[data-notice=update]", { timeout: 15000 });
+      expect(JSON.stringify(await p.evaluate(() => caches.keys())) !== "[]", "the old cache went early");
+      await Promise.all([
+        p.waitForEvent("load", { timeout: 15000 }),
+        p.click("[data-notice=update] button"),
+      ]);
+      await p.waitForFunction(async () => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0].endsWith(":next-build");
+      }, null, { timeout: 15000 });
+      expect(!oldCaches.some((n) => n.endsWith(":next-build")), `caches before: ${oldCaches}`);
+      await waitShown(p, "buttonContinueGame"); // the life carried over into the new build
+      await p.waitForFunction((s) => !document.querySelector(s).disabled, sel("buttonContinueGame"));
+    } finally {
+      await update.close();
+      second?.close();
+      await rm(dir, { recursive: true, force: true });
+    }
+    errors.push(...e);
+  });
+
+  await check("no errors in the browser's console", async () => {
+    expect(errors.length === 0, errors.join("\n"));
+  });
+} finally {
+  await browser.close();
+  server.close();
+}
+
+console.log(results.join("\n"));
+console.log(`screenshots: ${outDir}`);
+process.exit(failures ? 1 : 0);
