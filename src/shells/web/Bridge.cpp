@@ -189,12 +189,7 @@ std::string Bridge::Frame(double seconds) {
 }
 
 void Bridge::AfterInput() {
-  app::Runtime& rt = game_->runtime();
-  if (rt.quitRequested() && !quit_) {
-    rt.QuitApplication();
-    quit_ = true;
-    ++noticeRevision_;
-  }
+  if (game_->runtime().quitRequested() && !quit_) Quit();
 }
 
 std::string Bridge::Report() {
@@ -330,23 +325,34 @@ std::string Bridge::Slide(uint32_t generation, uint32_t handle, double value) {
   return why;
 }
 
+void Bridge::Guarded(const char* what, const std::function<void()>& step) {
+  // A throw must not unwind into the page's event handler: the game would stop there unseen.
+  try {
+    step();
+  } catch (const std::exception& e) {
+    sceneError_ = e.what();
+    ++noticeRevision_;
+    platform::Log(std::string("web: ") + what + ": " + e.what());
+  }
+}
+
 void Bridge::Pause(bool paused) {
   if (!game_ || quit_) return;
-  game_->runtime().Pause(paused);
+  Guarded("pause", [&] { game_->runtime().Pause(paused); });
   AfterInput();
 }
 
 void Bridge::Focus(bool focused) {
   if (!game_ || quit_) return;
-  game_->runtime().Focus(focused);
+  Guarded("focus", [&] { game_->runtime().Focus(focused); });
   AfterInput();
 }
 
 void Bridge::Quit() {
   if (!game_ || quit_) return;
-  game_->runtime().QuitApplication();
   quit_ = true;
   ++noticeRevision_;
+  Guarded("quit", [&] { game_->runtime().QuitApplication(); });
 }
 
 }  // namespace web

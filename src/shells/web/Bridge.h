@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -71,6 +72,7 @@ class Bridge {
   std::vector<platform::Object*> Roots() const;
   platform::Json Notice() const;
   void AfterInput();
+  void Guarded(const char* what, const std::function<void()>& step);
   std::string Dump(const platform::Json& j) const;
 
   std::unique_ptr<app::Game> game_;

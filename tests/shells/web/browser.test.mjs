@@ -112,6 +112,10 @@ async function workAndEat(page, screenshots) {
   expect(seen.satietyAfterWork < satiety0, `work left satiety at ${seen.satietyAfterWork}%`);
   await tap(page, "panelJobClose");
   await waitHidden(page, "panelJob");
+  if (screenshots) {
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.screenshot({ path: path.join(outDir, "main-screen.png") });
+  }
 
   await tap(page, "btnMealandDrinks");
   await waitShown(page, "panelMealandDrinks");
@@ -173,8 +177,6 @@ try {
     await startNewLife(page);
     life.name = await text(page, "line1Text");
     life = { ...life, ...(await workAndEat(page, true)) };
-    await page.evaluate(() => window.scrollTo(0, 0));
-    await page.screenshot({ path: path.join(outDir, "main-screen.png") });
   });
 
   await check("an idle frame writes nothing to the page", async () => {
@@ -282,6 +284,38 @@ try {
     errors.push(...e);
   });
 
+  await check("on a desktop the keyboard plays: Tab, Enter, Escape", async () => {
+    const desk = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: "en-US", serviceWorkers: "block" });
+    const p = await desk.newPage();
+    const e = watch(p, "desktop");
+    const second = await serve(pageDir, 0);
+    const focused = () => p.evaluate(() => document.activeElement?.dataset.id || "");
+    const tabTo = async (id) => {
+      for (let i = 0; i < 40 && (await focused()) !== id; ++i) await p.keyboard.press("Tab");
+      expect((await focused()) === id, `Tab never reached ${id}`);
+    };
+    try {
+      await p.goto(`http://127.0.0.1:${second.address().port}/`);
+      await waitShown(p, "btnNewGame");
+      await tabTo("btnNewGame");
+      await p.keyboard.press("Enter");
+      await waitShown(p, "StartGamePanel");
+      await tabTo("btnStartLife"); // the window on top holds the focus
+      await p.keyboard.press("Enter");
+      await waitHidden(p, "StartGamePanel");
+      await tabTo("btnMealandDrinks");
+      await p.keyboard.press(" ");
+      await waitShown(p, "panelMealandDrinks");
+      expect((await focused()) !== "btnMealandDrinks", "the focus stayed under the window");
+      await p.keyboard.press("Escape");
+      await waitHidden(p, "panelMealandDrinks");
+    } finally {
+      await desk.close();
+      second.close();
+    }
+    errors.push(...e);
+  });
+
   await check("a save the browser refuses is told to the player", async () => {
     const full = await browser.newContext({ ...phone, serviceWorkers: "block" });
     await full.addInitScript(() => {
@@ -304,6 +338,30 @@ try {
       second.close();
     }
     errors.push(...e);
+  });
+
+  await check("a fault inside the game stops it on a screen that says so", async () => {
+    const broken = await browser.newContext({ ...phone, serviceWorkers: "block" });
+    const p = await broken.newPage();
+    const e = watch(p, "fault");
+    const second = await serve(pageDir, 0);
+    try {
+      await p.goto(`http://127.0.0.1:${second.address().port}/`);
+      await waitShown(p, "btnNewGame");
+      await p.evaluate(() => {
+        window.streetlife.game.frame = () => {
+          throw new Error("the module trapped");
+        };
+      });
+      await p.waitForSelector("[data-screen=error]");
+      const shown = await p.$eval("[data-screen=error]", (n) => n.textContent);
+      expect(/stopped on an error/.test(shown) && /the module trapped/.test(shown), shown);
+    } finally {
+      await broken.close();
+      second.close();
+    }
+    // The one error it reports is the fault itself.
+    expect(e.length === 1 && /the module trapped/.test(e[0]), e.join("; "));
   });
 
   await check("a new build replaces the old one's cache when the player agrees", async () => {

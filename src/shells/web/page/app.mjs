@@ -474,14 +474,22 @@ function applyReport(text) {
 
 function press(v) {
   if (!game || stopped) return;
-  const why = game.press(generation, v.h);
-  if (why) console.info(`Streetlife: ${v.id}: ${why}`);
+  try {
+    const why = game.press(generation, v.h);
+    if (why) console.info(`Streetlife: ${v.id}: ${why}`);
+  } catch (e) {
+    fail(e);
+  }
 }
 
 function slide(v) {
   if (!game || stopped) return;
-  const why = game.slide(generation, v.h, Number(v.input.value));
-  if (why) console.info(`Streetlife: ${v.id}: ${why}`);
+  try {
+    const why = game.slide(generation, v.h, Number(v.input.value));
+    if (why) console.info(`Streetlife: ${v.id}: ${why}`);
+  } catch (e) {
+    fail(e);
+  }
 }
 
 let usingKeyboard = false;
@@ -572,31 +580,51 @@ function showClosed() {
   again.focus();
 }
 
+// The page's last words, before or after the game started. The localization table may be what
+// failed, so these few words are the page's own.
 function showFatal(message) {
   loading.hidden = true;
+  const ru = (document.documentElement.lang || navigator.language || "").startsWith("ru");
   const box = el("div", "fullscreen");
   box.dataset.screen = "error";
   const h = el("h1");
   h.textContent = "Streetlife";
   const p = el("p");
-  p.textContent = navigator.language.startsWith("ru")
-    ? "Игра не может начаться:"
-    : "The game cannot start:";
+  if (game) p.textContent = ru ? "Игра остановилась из-за ошибки:" : "The game stopped on an error:";
+  else p.textContent = ru ? "Игра не может начаться:" : "The game cannot start:";
   const pre = el("pre");
   pre.textContent = message;
-  box.append(h, p, pre);
+  const again = el("button");
+  again.type = "button";
+  again.textContent = ru ? "Загрузить заново" : "Load again";
+  again.addEventListener("click", () => location.reload());
+  box.append(h, p, pre, again);
   document.body.appendChild(box);
+  screen.inert = true;
+  windowsLayer.inert = true;
   console.error("Streetlife: " + message);
 }
 
 // --- the frame loop --------------------------------------------------------------------------
 
+// A fault that reaches the page (the module trapped, a report the renderer could not apply) ends
+// the game on a screen that says so, rather than a page that silently stops answering.
+function fail(e) {
+  stopped = true;
+  showFatal(String(e && e.stack ? e.stack : e));
+}
+
 function frame(now) {
   if (stopped) return;
   const seconds = lastTime === null ? 0 : (now - lastTime) / 1000;
   lastTime = now;
-  const report = game.frame(seconds);
-  if (report) applyReport(report);
+  try {
+    const report = game.frame(seconds);
+    if (report) applyReport(report);
+  } catch (e) {
+    fail(e);
+    return;
+  }
   if (!firstFrameMarked) {
     firstFrameMarked = true;
     loading.hidden = true;
@@ -657,13 +685,13 @@ async function main() {
     window.streetlife.ready = true;
     return;
   }
-  game = new Module.WebGame(navigator.language || "");
-  const fault = game.startupError();
+  const started = new Module.WebGame(navigator.language || "");
+  const fault = started.startupError();
   if (fault) {
     showFatal(fault);
-    game = null;
     return;
   }
+  game = started;
   window.streetlife.game = game;
   requestAnimationFrame(frame);
 }
