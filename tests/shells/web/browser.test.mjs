@@ -261,13 +261,26 @@ try {
   errors.push(...pageErrors);
   await context.close();
 
-  await check("Russian phones get the game in Russian", async () => {
-    const ru = await browser.newContext({ ...devices["Pixel 5"], locale: "ru-RU", serviceWorkers: "block" });
-    const p = await ru.newPage();
-    const e = watch(p, "Russian");
-    const second = await serve(pageDir, 0);
+  // A page of its own: a fresh browser profile and server (on `dir`), both closed afterwards.
+  // Resolves to the errors its console saw.
+  async function onOwnPage(contextOptions, label, body, dir = pageDir) {
+    const context = await browser.newContext(contextOptions);
+    const p = await context.newPage();
+    const seen = watch(p, label);
+    const own = await serve(dir, 0);
     try {
-      await p.goto(`http://127.0.0.1:${second.address().port}/`);
+      await body(p, `http://127.0.0.1:${own.address().port}/`, context);
+    } finally {
+      await context.close();
+      own.close();
+    }
+    return seen;
+  }
+  const noWorker = { serviceWorkers: "block" };
+
+  await check("Russian phones get the game in Russian", async () => {
+    errors.push(...await onOwnPage({ ...phone, ...noWorker, locale: "ru-RU" }, "Russian", async (p, at) => {
+      await p.goto(at);
       await waitShown(p, "btnNewGame");
       const label = await text(p, "btnNewGame");
       expect(/[А-Яа-яЁё]/.test(label), `the new-game button reads "${label}"`);
@@ -277,25 +290,18 @@ try {
       await p.waitForSelector("[data-screen=closed]");
       const closed = await p.$eval("[data-screen=closed]", (e) => e.textContent);
       expect(/[А-Яа-яЁё]/.test(closed), `the closed screen reads "${closed}"`);
-    } finally {
-      await ru.close();
-      second.close();
-    }
-    errors.push(...e);
+    }));
   });
 
   await check("on a desktop the keyboard plays: Tab, Enter, Escape", async () => {
-    const desk = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: "en-US", serviceWorkers: "block" });
-    const p = await desk.newPage();
-    const e = watch(p, "desktop");
-    const second = await serve(pageDir, 0);
-    const focused = () => p.evaluate(() => document.activeElement?.dataset.id || "");
-    const tabTo = async (id) => {
-      for (let i = 0; i < 40 && (await focused()) !== id; ++i) await p.keyboard.press("Tab");
-      expect((await focused()) === id, `Tab never reached ${id}`);
-    };
-    try {
-      await p.goto(`http://127.0.0.1:${second.address().port}/`);
+    const desktop = { ...noWorker, viewport: { width: 1280, height: 800 }, locale: "en-US" };
+    errors.push(...await onOwnPage(desktop, "desktop", async (p, at) => {
+      const focused = () => p.evaluate(() => document.activeElement?.dataset.id || "");
+      const tabTo = async (id) => {
+        for (let i = 0; i < 40 && (await focused()) !== id; ++i) await p.keyboard.press("Tab");
+        expect((await focused()) === id, `Tab never reached ${id}`);
+      };
+      await p.goto(at);
       await waitShown(p, "btnNewGame");
       await tabTo("btnNewGame");
       await p.keyboard.press("Enter");
@@ -309,44 +315,28 @@ try {
       expect((await focused()) !== "btnMealandDrinks", "the focus stayed under the window");
       await p.keyboard.press("Escape");
       await waitHidden(p, "panelMealandDrinks");
-    } finally {
-      await desk.close();
-      second.close();
-    }
-    errors.push(...e);
+    }));
   });
 
   await check("a save the browser refuses is told to the player", async () => {
-    const full = await browser.newContext({ ...phone, serviceWorkers: "block" });
-    await full.addInitScript(() => {
-      Storage.prototype.setItem = function () {
-        throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
-      };
-    });
-    const p = await full.newPage();
-    const e = watch(p, "full storage");
-    const second = await serve(pageDir, 0);
-    try {
-      await p.goto(`http://127.0.0.1:${second.address().port}/`);
+    errors.push(...await onOwnPage({ ...phone, ...noWorker }, "full storage", async (p, at, context) => {
+      await context.addInitScript(() => {
+        Storage.prototype.setItem = function () {
+          throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+        };
+      });
+      await p.goto(at);
       await startNewLife(p);
       await tap(p, "btnSaveAndLeave"); // saves, then goes to the menu
       await p.waitForSelector("[data-notice=save]", { timeout: 10000 });
       const notice = await p.$eval("[data-notice=save]", (n) => n.textContent);
       expect(/QuotaExceededError/.test(notice), `the notice reads "${notice}"`);
-    } finally {
-      await full.close();
-      second.close();
-    }
-    errors.push(...e);
+    }));
   });
 
   await check("a fault inside the game stops it on a screen that says so", async () => {
-    const broken = await browser.newContext({ ...phone, serviceWorkers: "block" });
-    const p = await broken.newPage();
-    const e = watch(p, "fault");
-    const second = await serve(pageDir, 0);
-    try {
-      await p.goto(`http://127.0.0.1:${second.address().port}/`);
+    const seen = await onOwnPage({ ...phone, ...noWorker }, "fault", async (p, at) => {
+      await p.goto(at);
       await waitShown(p, "btnNewGame");
       await p.evaluate(() => {
         window.streetlife.game.frame = () => {
@@ -356,50 +346,42 @@ try {
       await p.waitForSelector("[data-screen=error]");
       const shown = await p.$eval("[data-screen=error]", (n) => n.textContent);
       expect(/stopped on an error/.test(shown) && /the module trapped/.test(shown), shown);
-    } finally {
-      await broken.close();
-      second.close();
-    }
+    });
     // The one error it reports is the fault itself.
-    expect(e.length === 1 && /the module trapped/.test(e[0]), e.join("; "));
+    expect(seen.length === 1 && /the module trapped/.test(seen[0]), seen.join("; "));
   });
 
   await check("a new build replaces the old one's cache when the player agrees", async () => {
     const dir = await mkdtemp(path.join(os.tmpdir(), "streetlife-page-"));
-    const update = await browser.newContext(phone);
-    const p = await update.newPage();
-    const e = watch(p, "update");
-    let second;
     try {
       await cp(pageDir, dir, { recursive: true });
-      second = await serve(dir, 0);
-      await p.goto(`http://127.0.0.1:${second.address().port}/`);
-      await startNewLife(p);
-      await p.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
-      const oldCaches = await p.evaluate(() => caches.keys());
-      // A rebuild: the worker names a new build.
-      const worker = await readFile(path.join(dir, "sw.js"), "utf8");
-      await writeFile(path.join(dir, "sw.js"), worker.replace(/const BUILD = "[^"]*"/, 'const BUILD = "next-build"'));
-      await p.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-      await p.waitForSelector("[data-notice=update]", { timeout: 15000 });
-      expect(JSON.stringify(await p.evaluate(() => caches.keys())) !== "[]", "the old cache went early");
-      await Promise.all([
-        p.waitForEvent("load", { timeout: 15000 }),
-        p.click("[data-notice=update] button"),
-      ]);
-      await p.waitForFunction(async () => {
-        const names = await caches.keys();
-        return names.length === 1 && names[0].endsWith(":next-build");
-      }, null, { timeout: 15000 });
-      expect(!oldCaches.some((n) => n.endsWith(":next-build")), `caches before: ${oldCaches}`);
-      await waitShown(p, "buttonContinueGame"); // the life carried over into the new build
-      await p.waitForFunction((s) => !document.querySelector(s).disabled, sel("buttonContinueGame"));
+      errors.push(...await onOwnPage(phone, "update", async (p, at) => {
+        await p.goto(at);
+        await startNewLife(p);
+        await p.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
+        const oldCaches = await p.evaluate(() => caches.keys());
+        expect(oldCaches.length === 1 && !oldCaches[0].endsWith(":next-build"), `caches: ${oldCaches}`);
+        // A rebuild: the worker names a new build.
+        const worker = await readFile(path.join(dir, "sw.js"), "utf8");
+        await writeFile(path.join(dir, "sw.js"), worker.replace(/const BUILD = "[^"]*"/, 'const BUILD = "next-build"'));
+        await p.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+        await p.waitForSelector("[data-notice=update]", { timeout: 15000 });
+        // Until the player agrees the old build runs on, from its own cache.
+        expect(JSON.stringify(await p.evaluate(() => caches.keys())).includes(oldCaches[0]), "the old cache went early");
+        await Promise.all([
+          p.waitForEvent("load", { timeout: 15000 }),
+          p.click("[data-notice=update] button"),
+        ]);
+        await p.waitForFunction(async () => {
+          const names = await caches.keys();
+          return names.length === 1 && names[0].endsWith(":next-build");
+        }, null, { timeout: 15000 });
+        await waitShown(p, "buttonContinueGame"); // the life carried over into the new build
+        await p.waitForFunction((s) => !document.querySelector(s).disabled, sel("buttonContinueGame"));
+      }, dir));
     } finally {
-      await update.close();
-      second?.close();
       await rm(dir, { recursive: true, force: true });
     }
-    errors.push(...e);
   });
 
   await check("no errors in the browser's console", async () => {
