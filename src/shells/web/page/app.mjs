@@ -228,6 +228,7 @@ function build(node, parentView, container) {
     v.window.dataset.window = node.id;
     root.classList.add("sheet");
     root.setAttribute("role", "dialog");
+    root.setAttribute("aria-modal", "true");
     v.window.appendChild(root);
     v.window.hidden = true;
     v.visible = false;
@@ -237,8 +238,8 @@ function build(node, parentView, container) {
   }
   if (host) container.appendChild(host);
 
-  const childContainer = v.kind === "button" ? root : root;
-  if (!special) for (const child of node.children) build(child, v, childContainer);
+  // A reel, a wheel or a handle is drawn whole; whatever it holds is part of the picture.
+  if (!special) for (const child of node.children) build(child, v, root);
   update(v, node);
   return v;
 }
