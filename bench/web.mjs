@@ -143,33 +143,39 @@ try {
   }
 
   // --- one game frame: wasm against native -----------------------------------------------------
-  // The same workload both ways (src/shells/web/FrameWorkload.h): many short runs, the fastest
-  // counts (a shared machine only ever slows a run down); the first wasm run only warms the JIT.
+  // The same workload both ways (src/shells/web/FrameWorkload.h), in short runs taken in turns, a
+  // wasm run then a native one, so that a busy spell of a shared machine falls on both; the
+  // fastest of each counts (load only ever slows a run down). A first wasm run warms the JIT.
   {
-    const reps = 15;
+    const rounds = 15;
     const context = await browser.newContext(phone);
     const page = await context.newPage();
     await page.goto(origin + "/?bench&no-worker");
     await page.waitForFunction(() => window.streetlife && window.streetlife.ready);
-    const wasm = [];
-    for (let i = 0; i <= reps; ++i) {
+    const wasmRun = async () => {
       const r = JSON.parse(await page.evaluate(() => window.streetlife.module.benchmarkFrames(0)));
       if (r.error) throw new Error("wasm benchmark: " + r.error);
-      if (i > 0) wasm.push(r.msPerFrame * 1000);
+      return r.msPerFrame * 1000;
+    };
+    const nativeRun = () => {
+      const out = execFileSync(nativeBench, ["--benchmark_filter=^BM_GameSceneFrame", "--benchmark_format=json"],
+        { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] }); // the game's log goes to stderr
+      const b = JSON.parse(out).benchmarks.find((x) => x.name.startsWith("BM_GameSceneFrame"));
+      if (!b || b.error_occurred) throw new Error("native benchmark: " + (b ? b.error_message : "not found"));
+      return b.real_time; // microseconds, the benchmark's unit
+    };
+    await wasmRun();
+    const wasm = [];
+    const native = [];
+    for (let i = 0; i < rounds; ++i) {
+      wasm.push(await wasmRun());
+      if (nativeBench) native.push(nativeRun());
     }
     await context.close();
     const fmt = (xs) => `${Math.min(...xs).toFixed(2)} us (median ${median(xs).toFixed(2)})`;
-    say(`one frame of the game scene, a new life (fastest of ${reps} runs of 3000 frames):`);
+    say(`one frame of the game scene, a new life (fastest of ${rounds} runs of 3000 frames each way):`);
     say(`  wasm in chromium: ${fmt(wasm)}`);
     if (nativeBench) {
-      const out = execFileSync(nativeBench, ["--benchmark_filter=^BM_GameSceneFrame",
-        `--benchmark_repetitions=${reps}`, "--benchmark_format=json"],
-        { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] }); // the game's log goes to stderr
-      const runs = JSON.parse(out).benchmarks.filter((b) => b.run_type === "iteration");
-      if (runs.length === 0 || runs.some((b) => b.error_occurred)) {
-        throw new Error("native benchmark: " + (runs.find((b) => b.error_occurred)?.error_message || "no runs"));
-      }
-      const native = runs.map((b) => b.real_time); // microseconds, the benchmark's unit
       const ratio = Math.min(...wasm) / Math.min(...native);
       say(`  native (g++):     ${fmt(native)}`);
       say(`  wasm / native:    ${ratio.toFixed(2)}x (budget 2x)${ratio > 2 ? "  OVER" : ""}`);
