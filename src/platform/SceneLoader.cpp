@@ -66,7 +66,7 @@ class Builder {
   std::unique_ptr<Scene> Build() {
     scene_ = std::make_unique<Scene>();
     scene_->name = name_;
-    ReadFile(name_ + ".json", true);
+    ReadFile(name_ + ".json");
     AttachChildren();
     for (auto& root : scene_->roots) scene_->Index(root.get());
     Configure();
@@ -84,7 +84,7 @@ class Builder {
     errors_.push_back(file + ": " + (path.empty() ? "" : path + ": ") + message);
   }
 
-  void ReadFile(const std::string& file, bool top) {
+  void ReadFile(const std::string& file) {
     if (!included_.insert(file).second) {
       Error(file, "", "included twice");
       return;
@@ -123,7 +123,7 @@ class Builder {
         Error(file, "objects", "expected a list");
       else
         for (size_t i = 0; i < it->size(); ++i)
-          BuildRoot((*it)[i], file, "objects[" + std::to_string(i) + "]", top);
+          BuildRoot((*it)[i], file, "objects[" + std::to_string(i) + "]");
     }
     if (auto it = doc.find("components"); it != doc.end()) {
       if (!it->is_array())
@@ -142,12 +142,12 @@ class Builder {
           if (!f.is_string())
             Error(file, p, "expected a file name");
           else
-            ReadFile(f.get<std::string>(), false);
+            ReadFile(f.get<std::string>());
         }
     }
   }
 
-  void BuildRoot(const Json& j, const std::string& file, const std::string& path, bool top) {
+  void BuildRoot(const Json& j, const std::string& file, const std::string& path) {
     std::unique_ptr<Object> o = BuildObject(j, file, path);
     if (!o) return;
     if (auto it = j.find("parent"); it != j.end()) {
@@ -158,7 +158,6 @@ class Builder {
         return;
       }
     }
-    (void)top;
     scene_->roots.push_back(std::move(o));
   }
 
