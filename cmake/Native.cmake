@@ -3,6 +3,14 @@
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(GTest CONFIG REQUIRED)
 
+# Several checkouts of the tree on one machine compile the same sources; ccache, where it is
+# installed, shares their objects. STREETLIFE_CCACHE=OFF turns it off.
+option(STREETLIFE_CCACHE "Compile through ccache when it is installed" ON)
+find_program(STREETLIFE_CCACHE_PROGRAM ccache)
+if(STREETLIFE_CCACHE AND STREETLIFE_CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${STREETLIFE_CCACHE_PROGRAM}")
+endif()
+
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   # g++ 12 at -O2/-O3 reports -Wrestrict inside libstdc++'s own string code for plain
   # `"[" + text + "]"` (GCC bug 105651, fixed in 13); with -Werror that fails the release build.
