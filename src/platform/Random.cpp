@@ -11,18 +11,23 @@ namespace platform {
 
 namespace {
 
+uint32_t NextWord(std::mt19937& generator) { return static_cast<uint32_t>(generator()); }
+uint32_t NextWord(SmallRandom& generator) { return generator.Next(); }
+
 // A draw in [0, count) from 32-bit generator words, count in [1, 2^32]: words at or above the
 // largest multiple of count are redrawn, so every result is exactly equally likely.
-uint64_t Below(std::mt19937& generator, uint64_t count) {
+template <class Generator>
+uint64_t Below(Generator& generator, uint64_t count) {
   constexpr uint64_t kWords = uint64_t{1} << 32;
   const uint64_t limit = kWords - kWords % count;
   for (;;) {
-    const uint64_t word = generator();
+    const uint64_t word = NextWord(generator);
     if (word < limit) return word % count;
   }
 }
 
-int32_t DrawInt(std::mt19937& generator, int32_t minInclusive, int32_t maxExclusive) {
+template <class Generator>
+int32_t DrawInt(Generator& generator, int32_t minInclusive, int32_t maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
   // In 64 bits: the width of [INT32_MIN, INT32_MAX) does not fit in 32.
   const auto count = static_cast<uint64_t>(int64_t{maxExclusive} - minInclusive);
@@ -31,7 +36,8 @@ int32_t DrawInt(std::mt19937& generator, int32_t minInclusive, int32_t maxExclus
 }
 
 // One of 2^24 + 1 evenly spaced points from min to max, both ends included.
-float DrawFloat(std::mt19937& generator, float minInclusive, float maxInclusive) {
+template <class Generator>
+float DrawFloat(Generator& generator, float minInclusive, float maxInclusive) {
   if (!std::isfinite(minInclusive) || !std::isfinite(maxInclusive) ||
       !(maxInclusive > minInclusive))
     return minInclusive;
@@ -46,12 +52,16 @@ float DrawFloat(std::mt19937& generator, float minInclusive, float maxInclusive)
   return value < minInclusive ? minInclusive : value > maxInclusive ? maxInclusive : value;
 }
 
-uint64_t SplitMix(uint64_t x) {
-  x += 0x9E3779B97F4A7C15u;
+constexpr uint64_t kGolden = 0x9E3779B97F4A7C15u;
+
+// The output function of SplitMix64: a bijection of 64-bit words that scatters neighbours.
+uint64_t Scramble(uint64_t x) {
   x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
   x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
   return x ^ (x >> 31);
 }
+
+uint64_t SplitMix(uint64_t x) { return Scramble(x + kGolden); }
 
 uint64_t ClockNow() {
   return static_cast<uint64_t>(
@@ -60,19 +70,31 @@ uint64_t ClockNow() {
 
 std::atomic<uint64_t> gGeneratorCount{0};
 
-std::mt19937 GeneratorFor(uint64_t base, uint64_t index) {
-  // SplitMix is a bijection, so for one base every index gives a different seed.
-  const uint64_t seed = SplitMix(SplitMix(base) ^ index);
-  std::seed_seq sequence{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32)};
-  return std::mt19937(sequence);
-}
+// SplitMix is a bijection, so for one base every index gives a different seed.
+uint64_t SeedFor(uint64_t base, uint64_t index) { return SplitMix(SplitMix(base) ^ index); }
 
 }  // namespace
 
+uint32_t SmallRandom::Next() {
+  state_ += kGolden;
+  return static_cast<uint32_t>(Scramble(state_) >> 32);
+}
+
+float SmallRandom::Range(float minInclusive, float maxInclusive) {
+  return DrawFloat(*this, minInclusive, maxInclusive);
+}
+
+int32_t SmallRandom::Range(int32_t minInclusive, int32_t maxExclusive) {
+  return DrawInt(*this, minInclusive, maxExclusive);
+}
+
 MersenneRandom::MersenneRandom(uint32_t seed) : generator_(seed) {}
 
-MersenneRandom::MersenneRandom()
-    : generator_(GeneratorFor(ClockNow(), gGeneratorCount.fetch_add(1))) {}
+MersenneRandom::MersenneRandom() {
+  const uint64_t seed = SeedFor(ClockNow(), gGeneratorCount.fetch_add(1));
+  std::seed_seq sequence{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32)};
+  generator_.seed(sequence);
+}
 
 float MersenneRandom::Range(float minInclusive, float maxInclusive) {
   return DrawFloat(generator_, minInclusive, maxInclusive);
@@ -83,12 +105,12 @@ int32_t MersenneRandom::Range(int32_t minInclusive, int32_t maxExclusive) {
 }
 
 ClockSeededRandom::ClockSeededRandom() : clock_(ClockNow) {}
-ClockSeededRandom::ClockSeededRandom(Clock clock) : clock_(std::move(clock)) {}
+ClockSeededRandom::ClockSeededRandom(Clock clock) : clock_(clock) {}
 ClockSeededRandom::ClockSeededRandom(uint64_t seed) : seeded_(true), seed_(seed) {}
 
-std::mt19937 ClockSeededRandom::NewGenerator() {
-  if (seeded_) return GeneratorFor(seed_, draws_++);
-  return GeneratorFor(clock_(), gGeneratorCount.fetch_add(1));
+SmallRandom ClockSeededRandom::NewGenerator() {
+  if (seeded_) return SmallRandom(SeedFor(seed_, draws_++));
+  return SmallRandom(SeedFor(clock_(), gGeneratorCount.fetch_add(1, std::memory_order_relaxed)));
 }
 
 float ClockSeededRandom::Range(float minInclusive, float maxInclusive) {

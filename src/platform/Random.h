@@ -4,12 +4,12 @@
 // RandomSource so the console can seed them (--seed N) and tests can script exact draws
 // (ScriptedRandom). Draws map generator words to ranges by our own exact rejection sampling, not
 // by std::uniform_*_distribution, whose algorithms differ between C++ libraries: a seed gives the
-// same sequence natively and in the web build.
+// same sequence natively and in the web build. SmallRandom is the one generator of our own; it is
+// what anything that needs cheap or reproducible draws (fresh draws, simulated lives) builds on.
 #pragma once
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <initializer_list>
 #include <random>
 #include <stdexcept>
@@ -24,6 +24,21 @@ class RandomSource {
   virtual float Range(float minInclusive, float maxInclusive) = 0;
   // A whole number in [minInclusive, maxExclusive); minInclusive when maxExclusive <= minInclusive.
   virtual int32_t Range(int32_t minInclusive, int32_t maxExclusive) = 0;
+};
+
+// A small seeded generator (SplitMix64: 64 bits of state, a few arithmetic steps a word), fully
+// specified by its seed, so a seed draws the same words on every platform and C++ library. It
+// passes the usual statistical batteries, which is more than any rule of the game asks.
+class SmallRandom : public RandomSource {
+ public:
+  explicit SmallRandom(uint64_t seed) : state_(seed) {}
+  // The next 32-bit word (the high half of the next 64-bit output).
+  uint32_t Next();
+  float Range(float minInclusive, float maxInclusive) override;
+  int32_t Range(int32_t minInclusive, int32_t maxExclusive) override;
+
+ private:
+  uint64_t state_;
 };
 
 // The engine's generator: one mt19937 for the whole run, seedable.
@@ -41,10 +56,11 @@ class MersenneRandom : public RandomSource {
 // A new generator for every draw. Seeding from the clock alone would make two generators created
 // in the same clock tick return the same numbers, so each seed mixes the clock with a process-wide
 // counter. Given a seed (--seed N) it mixes that seed with a counter of its own draws instead, so
-// the sequence depends on nothing else in the process.
+// the sequence depends on nothing else in the process. The generator is a SmallRandom: making one
+// costs a clock read and a few multiplications, not the thousands of steps of seeding an mt19937.
 class ClockSeededRandom : public RandomSource {
  public:
-  using Clock = std::function<uint64_t()>;
+  using Clock = uint64_t (*)();               // a plain function: it is called on every draw
   ClockSeededRandom();                        // high-resolution clock
   explicit ClockSeededRandom(Clock clock);    // for tests that freeze the clock
   explicit ClockSeededRandom(uint64_t seed);  // deterministic
@@ -52,9 +68,9 @@ class ClockSeededRandom : public RandomSource {
   int32_t Range(int32_t minInclusive, int32_t maxExclusive) override;
 
  private:
-  std::mt19937 NewGenerator();
+  SmallRandom NewGenerator();
 
-  Clock clock_;
+  Clock clock_ = nullptr;
   bool seeded_ = false;
   uint64_t seed_ = 0;
   uint64_t draws_ = 0;

@@ -74,7 +74,7 @@ TEST(Random, EmptyRangesGiveTheirMinimum) {
 // other distribution algorithms: these sequences are fixed.
 TEST(Random, SeededSourcesAreReproducible) {
   const std::vector<int32_t> engineSequence{42, 67, 76, 14, 26, 35};
-  const std::vector<int32_t> freshSequence{57, 56, 10, 34, 8, 39};
+  const std::vector<int32_t> freshSequence{60, 16, 41, 10, 36, 55};
   auto draw = [](RandomSource& source) {
     std::vector<int32_t> out;
     for (int i = 0; i < 6; ++i) out.push_back(source.Range(0, 100));
@@ -93,6 +93,33 @@ TEST(Random, SeededSourcesAreReproducible) {
   EXPECT_EQ(draw(freshAgain), freshSequence);
   ClockSeededRandom other(uint64_t{43});
   EXPECT_NE(draw(other), freshSequence);
+}
+
+// The small generator is SplitMix64, whose published first outputs from seed 0 begin
+// e220a8397b1dcdaf, 6e789e6aa1b965f4, 06c45d188009454f: a word is the high half. Run natively and
+// under node, this pins the same words and draws in both builds.
+TEST(Random, SmallGeneratorDrawsAFixedSequence) {
+  SmallRandom zero(0);
+  EXPECT_EQ(zero.Next(), 0xe220a839u);
+  EXPECT_EQ(zero.Next(), 0x6e789e6au);
+  EXPECT_EQ(zero.Next(), 0x06c45d18u);
+
+  SmallRandom random(20261223);
+  std::vector<int32_t> ints;
+  for (int i = 0; i < 8; ++i) ints.push_back(random.Range(0, 100));
+  EXPECT_EQ(ints, (std::vector<int32_t>{56, 30, 41, 38, 24, 23, 14, 32}));
+  EXPECT_EQ(random.Range(-1.0f, 1.0f), 0.540167809f);
+  EXPECT_EQ(random.Range(kMin, kMax), 1388843254);
+}
+
+TEST(Random, SmallGeneratorIsUniform) {
+  SmallRandom random(5);
+  std::vector<int> counts(10, 0);
+  for (int i = 0; i < 100000; ++i) ++counts[static_cast<size_t>(random.Range(0, 10))];
+  for (int count : counts) EXPECT_NEAR(count, 10000, 400);
+  double sum = 0;
+  for (int i = 0; i < 100000; ++i) sum += random.Range(0.0f, 1.0f);
+  EXPECT_NEAR(sum / 100000, 0.5, 0.005);
 }
 
 TEST(Random, FreshGeneratorsInTheSameClockTickDiffer) {
