@@ -217,12 +217,19 @@ bool FilePrefsStore::Save() {
   if (!fault.empty()) return fail(fault);
 
   const std::string dir = ParentOf(path_);
-  if (std::string problem = MakeDirectories(dir); !problem.empty()) return fail(problem);
-
   // A name of its own for every save, so two processes saving at once never share a temporary.
   const std::string temporary = path_ + ".tmp-" + ToText(static_cast<int64_t>(::getpid())) + "-" +
                                 ToText(static_cast<int64_t>(gTemporaryCount.fetch_add(1)));
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  auto create = [&] {
+    return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  };
+  int fd = create();
+  // The folder is made only when it is missing (the first save, or someone removed it): every
+  // other save would pay a failing mkdir for each part of the path.
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    if (std::string problem = MakeDirectories(dir); !problem.empty()) return fail(problem);
+    fd = create();
+  }
   if (fd < 0) return fail("cannot create " + temporary + ": " + ErrorText(errno));
   auto discard = [&](const std::string& what) {
     const std::string reason = what + ": " + ErrorText(errno);

@@ -91,6 +91,21 @@ TEST(PrefsStore, SaveRoundTripsThroughTheFileAndCreatesItsFolders) {
   EXPECT_EQ(dir.Names("data/streetlife"), std::vector<std::string>{"prefs.json"});
 }
 
+// Folders are made when a save finds them missing, not only by the first save of a store.
+TEST(PrefsStore, AFolderRemovedBetweenSavesIsMadeAgain) {
+  TempDir dir;
+  const std::string path = dir / "data/streetlife/prefs.json";
+  FilePrefsStore store(path);
+  SaveOld(store);
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+  ASSERT_EQ(::rmdir((dir / "data/streetlife").c_str()), 0);
+  ASSERT_EQ(::rmdir((dir / "data").c_str()), 0);
+  store.SetString("SV", "again");
+  ASSERT_TRUE(store.Save()) << store.lastError();
+  EXPECT_EQ(FilePrefsStore(path).GetString("SV"), "again");
+  EXPECT_EQ(dir.Names("data/streetlife"), std::vector<std::string>{"prefs.json"});
+}
+
 TEST(PrefsStore, AStoreFileIsWrittenBackAsItWasRead) {
   const std::string fixture = std::string(STREETLIFE_TEST_FIXTURES) + "/prefs/store.json";
   const auto original = ReadFileText(fixture);
