@@ -309,19 +309,20 @@ void GameController::Awake() {
   for (const Message& m : kMessages) this->*m.field = Lookup(m.key);
   Instance = Self<GameController>();
   if (platform::Prefs().HasKey(kSaveKey)) LoadGame();
-  // Decided now, not before the first frame: a pause in between saves this still empty life,
-  // and that save must not pass for a loaded one.
+  // Decided now, not before the first frame: a pause in between saves this life, and it must be
+  // a whole one (a name, the age of 18, a fated age), not an empty record whose fated age of 0
+  // would end it at once when continued.
   newLife_ = !platform::Prefs().HasKey(kSaveKey);
+  if (newLife_) {
+    generateNewRandomName();
+    dayToDie = platform::FreshRandom::Next(71, 100);
+    _year = 18;
+  }
 }
 
 void GameController::Start() {
   Show(MagicShopImageFilled, false);
-  if (newLife_) {
-    generateNewRandomName();
-    Show(StartGamePanel, true);
-    dayToDie = platform::FreshRandom::Next(71, 100);
-    _year = 18;
-  }
+  if (newLife_) Show(StartGamePanel, true);
   platform::Clock::timeScale = 1;
 }
 
@@ -469,6 +470,9 @@ void GameController::DayDraw() {
 // ---- Save record --------------------------------------------------------------------------------
 
 void GameController::SaveGame() {
+  // Once the player has left the life, whatever comes later in the frame (a quit, a pause) must
+  // not bring it back.
+  if (left_) return;
   sv.sMoneyValue = MoneyValue;
   sv.sDollarsValue = DollarsValue;
   sv.sBottlesValue = BottlesValue;
@@ -491,9 +495,10 @@ void GameController::SaveGame() {
 
 std::vector<std::string> GameController::ReadSave(const std::string& text, Save& out) {
   std::vector<std::string> errors;
-  platform::Json json = platform::ParseJson(text);
+  std::string error;
+  platform::Json json = platform::ParseJson(text, &error);
   if (json.is_discarded()) {
-    errors.push_back(std::string(kSaveKey) + ": not valid JSON");
+    errors.push_back(std::string(kSaveKey) + ": not valid JSON (" + error + ")");
     return errors;
   }
   platform::ReadContext ctx;
@@ -502,7 +507,8 @@ std::vector<std::string> GameController::ReadSave(const std::string& text, Save&
   Save record;
   bool ok = platform::ReadRecord(record, json, ctx, kSaveKey);
   // The calendar only ever rolls over at exactly 30 days and 12 months: a count past them would
-  // never roll over again, and the life would stop ageing.
+  // never roll over again, and the life would stop ageing. Between frames the month is 0..11
+  // (12 becomes the next year within the frame), while day 30 is real: a month's last frame.
   auto within = [&](const char* member, int32_t value, int32_t max) {
     if (value >= 0 && value <= max) return;
     errors.push_back(std::string(kSaveKey) + "." + member + ": value " + platform::ToText(value) +
@@ -512,7 +518,7 @@ std::vector<std::string> GameController::ReadSave(const std::string& text, Save&
   if (ok) {
     within("sDayLiveValue", record.sDayLiveValue, 30);
     within("sDay", record.sDay, 30);
-    within("sMonth", record.sMonth, 12);
+    within("sMonth", record.sMonth, 11);
   }
   if (ok) out = std::move(record);
   if (!ok && errors.empty()) errors.push_back(std::string(kSaveKey) + ": not a saved life");
@@ -634,12 +640,17 @@ void GameController::startNewGame() { Show(StartGamePanel, false); }
 
 void GameController::mainMenu() {
   SaveGame();
+  left_ = true;
   platform::LoadScene("MainMenu");
 }
 
-void GameController::panelLevelMainMenu() { platform::LoadScene("MainMenu"); }
+void GameController::panelLevelMainMenu() {
+  left_ = true;
+  platform::LoadScene("MainMenu");
+}
 
 void GameController::LoseGame() {
+  left_ = true;
   platform::LoadScene("MainMenu");
   platform::PrefsStore& prefs = platform::Prefs();
   prefs.DeleteKey(kSaveKey);

@@ -275,6 +275,7 @@ class GameController : public platform::Component {
 
  private:
   bool newLife_ = false;
+  bool left_ = false;  // the player has left this life: nothing saves it any more
 
   void LoadGame();
   void SetAsideSave(const std::string& text, const std::vector<std::string>& errors);

@@ -29,9 +29,11 @@ bool ParseAdSettings(const std::string& text, AdSettings& out, std::vector<std::
   ReadContext ctx;
   ctx.errors = &errors;
   ctx.file = kAdSettingsFile;
-  Json j = ParseJson(text);
+  std::string error;
+  Json j = ParseJson(text, &error);
   if (j.is_discarded()) {
-    errors.push_back(std::string(kAdSettingsFile) + ": not valid JSON");
+    errors.push_back(std::string(kAdSettingsFile) + ": not valid JSON" +
+                     (error == kJsonTooDeep ? std::string(" (") + kJsonTooDeep + ")" : ""));
     return false;
   }
   AdSettings read;

@@ -70,16 +70,13 @@ class StoreReader : public nlohmann::json_sax<Json> {
   bool end_object() override { return true; }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
     // nlohmann's text names the line and column: "parse error at line 3, column 1: ...".
-    std::string what = e.what();
-    auto bracket = what.find("] ");
-    fault = "is not valid JSON (" +
-            (bracket == std::string::npos ? what : what.substr(bracket + 2)) + ")";
+    fault = "is not valid JSON (" + DescribeParseError(e.what()) + ")";
     return false;
   }
 
  private:
   bool Unexpected(const char* what) {
-    fault = inObject_ ? "has member \"" + key_ + "\" holding " + what + ", not a string"
+    fault = inObject_ ? "has member " + Excerpt(key_) + " holding " + what + ", not a string"
                       : std::string("holds ") + what + ", not a JSON object";
     return false;
   }

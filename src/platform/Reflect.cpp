@@ -7,14 +7,14 @@ std::string JsonTypeName(const Json& j) {
     case Json::value_t::null:
       return "null";
     case Json::value_t::boolean:
-      return "a boolean " + j.dump();
+      return "a boolean " + Excerpt(j);
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-      return "the whole number " + j.dump();
+      return "the whole number " + Excerpt(j);
     case Json::value_t::number_float:
-      return "the number " + j.dump();
+      return "the number " + Excerpt(j);
     case Json::value_t::string:
-      return "the string " + j.dump();
+      return "the string " + Excerpt(j);
     case Json::value_t::array:
       return "a list";
     case Json::value_t::object:

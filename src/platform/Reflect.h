@@ -174,11 +174,11 @@ bool ReadValue(T& out, const Json& j, const ReadContext& ctx, const std::string&
     }
     std::string s = j.is_string() ? j.get<std::string>() : "";
     if (s.size() < 2 || s[0] != '#' || !ctx.findObject) {
-      ctx.Error(path, "expected an object reference \"#id\", found " + j.dump());
+      ctx.Error(path, "expected an object reference \"#id\", found " + Excerpt(j));
       return false;
     }
     out = ctx.findObject(s.substr(1));
-    if (!out) ctx.Error(path, "no object \"" + s + "\"");
+    if (!out) ctx.Error(path, "no object " + Excerpt(s));
     return out != nullptr;
   } else if constexpr (IsComponentPtr<T>) {
     if (j.is_null()) {
@@ -187,12 +187,12 @@ bool ReadValue(T& out, const Json& j, const ReadContext& ctx, const std::string&
     }
     std::string s = j.is_string() ? j.get<std::string>() : "";
     if (s.size() < 2 || s[0] != '@' || !ctx.findComponent) {
-      ctx.Error(path, "expected a component reference \"@id\", found " + j.dump());
+      ctx.Error(path, "expected a component reference \"@id\", found " + Excerpt(j));
       return false;
     }
     Component* c = ctx.findComponent(s.substr(1));
     if (!c) {
-      ctx.Error(path, "no component \"" + s + "\"");
+      ctx.Error(path, "no component " + Excerpt(s));
       return false;
     }
     out = dynamic_cast<T>(c);

@@ -95,10 +95,13 @@ class Builder {
       Error(file, "", "scene file not found");
       return;
     }
-    docs_.push_back(std::make_unique<Json>(ParseJson(*text)));
+    std::string error;
+    docs_.push_back(std::make_unique<Json>(ParseJson(*text, &error)));
     const Json& doc = *docs_.back();
     if (doc.is_discarded()) {
-      Error(file, "", "not valid JSON");
+      Error(
+          file, "",
+          "not valid JSON" + (error == kJsonTooDeep ? std::string(" (") + kJsonTooDeep + ")" : ""));
       return;
     }
     if (!doc.is_object()) {

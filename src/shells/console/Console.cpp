@@ -200,8 +200,9 @@ std::string Console::Dispatch(const std::string& command, const std::string& res
     return ctx;
   };
   auto parseJson = [](const std::string& text) {
-    Json j = platform::ParseJson(text);
-    if (j.is_discarded()) throw Failure{"not JSON: " + text};
+    std::string error;
+    Json j = platform::ParseJson(text, &error);
+    if (j.is_discarded()) throw Failure{"not JSON (" + error + "): " + platform::Excerpt(text)};
     return j;
   };
   auto parseCount = [](const std::string& text) -> long long {
