@@ -200,9 +200,10 @@ void Runtime::AdoptLayer(std::unique_ptr<Object> root) {
 
 void Runtime::RefreshLabels() {
   ForEachObject([](Object& o) {
-    if (o.textKey().empty()) return;
     try {
-      o.SetText(platform::Localization().Get(o.textKey()));
+      if (!o.textKey().empty()) o.SetText(platform::Localization().Get(o.textKey()));
+      if (!o.labelKey.empty()) o.label = platform::Localization().Get(o.labelKey);
+      if (!o.confirmKey.empty()) o.confirm = platform::Localization().Get(o.confirmKey);
     } catch (const std::exception& e) {
       platform::Log(std::string("label ") + o.id() + ": " + e.what());
     }

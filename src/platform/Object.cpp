@@ -115,6 +115,29 @@ void Object::Play(const std::string& animation) {
   Touch();
 }
 
+const std::string& Object::Data(const std::string& key) const {
+  static const std::string kNone;
+  for (const auto& [k, v] : data_)
+    if (k == key) return v;
+  return kNone;
+}
+
+void Object::SetData(const std::string& key, const std::string& value) {
+  auto it =
+      std::find_if(data_.begin(), data_.end(), [&](const auto& kv) { return kv.first == key; });
+  if (it == data_.end()) {
+    if (value.empty()) return;
+    data_.emplace_back(key, value);
+  } else if (value.empty()) {
+    data_.erase(it);
+  } else if (it->second == value) {
+    return;
+  } else {
+    it->second = value;
+  }
+  Touch();
+}
+
 nlohmann::ordered_json Object::Facets() const {
   nlohmann::ordered_json j;
   j["id"] = id_;
@@ -137,6 +160,11 @@ nlohmann::ordered_json Object::Facets() const {
   if (plays_) {
     j["animation"] = animation_;
     j["plays"] = plays_;
+  }
+  if (!data_.empty()) {
+    nlohmann::ordered_json d = nlohmann::ordered_json::object();
+    for (const auto& [k, v] : data_) d[k] = v;
+    j["data"] = std::move(d);
   }
   return j;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -100,8 +101,20 @@ class Object {
   const std::string& animation() const { return animation_; }
   uint64_t playCount() const { return plays_; }
 
-  // Layout hints for the shells; the game never reads them.
-  std::string style, layout, label;
+  // Data facet: facts the game publishes about an object for the shells to show as they are (an
+  // entry's effects and requirements, a bar's alarm), named texts in the order first set.
+  using DataList = std::vector<std::pair<std::string, std::string>>;
+  const DataList& data() const { return data_; }
+  // The text under `key`, or "" when there is none.
+  const std::string& Data(const std::string& key) const;
+  // An empty value removes the key.
+  void SetData(const std::string& key, const std::string& value);
+
+  // Layout hints for the shells; the game never reads them. `confirm` is the question a shell
+  // asks before pressing (a destructive action); the console presses straight through.
+  std::string style, layout, label, confirm;
+  // Localization keys of `label` and `confirm`, read anew with the language like `textKey`.
+  std::string labelKey, confirmKey;
   float height = 0;
 
   // All facets as JSON (for the console and the shells' bridges).
@@ -128,6 +141,7 @@ class Object {
   bool whole_ = false;
   std::string animation_;
   uint64_t plays_ = 0;
+  DataList data_;
   uint64_t revision_ = 0;
 };
 

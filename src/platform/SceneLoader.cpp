@@ -1,6 +1,7 @@
 // Builds a scene from its file, refusing a broken one whole: every fault is reported with the
 // file and the path inside it, and nothing of a faulty scene is ever run.
 #include <set>
+#include <tuple>
 
 #include "platform/Assets.h"
 #include "platform/Reflect.h"
@@ -47,10 +48,10 @@ namespace {
 
 const std::set<std::string> kKinds = {"panel", "text", "image", "button", "slider", "group"};
 const std::set<std::string> kObjectKeys = {
-    "id",       "kind",  "shown",  "text",     "textKey",      "fill",
-    "color",    "x",     "y",      "angle",    "enabled",      "onClick",
-    "onChange", "min",   "max",    "value",    "wholeNumbers", "style",
-    "layout",   "label", "height", "children", "parent"};
+    "id",       "kind",   "shown",        "text",      "textKey", "fill",     "color",
+    "x",        "y",      "angle",        "enabled",   "onClick", "onChange", "min",
+    "max",      "value",  "wholeNumbers", "style",     "layout",  "label",    "height",
+    "children", "parent", "labelKey",     "confirmKey"};
 
 struct PendingBinding {
   Object* object;
@@ -236,6 +237,16 @@ class Builder {
     if (j.contains("layout")) Read(o->layout, j["layout"], file, path + ".layout");
     if (j.contains("label")) Read(o->label, j["label"], file, path + ".label");
     if (j.contains("height")) Read(o->height, j["height"], file, path + ".height");
+    // Hints in the player's language: a reel's symbol names, the question before a destructive
+    // press.
+    for (auto [key, hintKey, hint] : {std::tuple{"labelKey", &o->labelKey, &o->label},
+                                      std::tuple{"confirmKey", &o->confirmKey, &o->confirm}}) {
+      if (!j.contains(key) || !Read(*hintKey, j[key], file, path + "." + key)) continue;
+      if (!source_.lookupKey)
+        Error(file, path + "." + key, "no localization table");
+      else if (!source_.lookupKey(*hintKey, *hint))
+        Error(file, path + "." + key, *hint);
+    }
     if (j.contains("onClick"))
       bindings_.push_back({o.get(), false, &j["onClick"], file, path + ".onClick"});
     if (j.contains("onChange")) {

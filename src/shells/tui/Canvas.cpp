@@ -84,6 +84,20 @@ void Canvas::Claim(const Rect& r, int owner) {
       if (owners_[Index(x, y)] < owner) owners_[Index(x, y)] = owner;
 }
 
+void Canvas::Blit(const Canvas& src, int fromY, int rows, int x, int y, int background) {
+  for (int sy = std::max(0, fromY); sy < std::min(src.height_, fromY + rows); ++sy) {
+    int ty = y + sy - fromY;
+    if (ty < 0 || ty >= height_) continue;
+    for (int sx = 0; sx < src.width_; ++sx) {
+      int tx = x + sx;
+      if (tx < 0 || tx >= width_) continue;
+      cells_[Index(tx, ty)] = src.at(sx, sy);
+      int owner = src.owner(sx, sy);
+      owners_[Index(tx, ty)] = owner == kNoOwner ? background : owner;
+    }
+  }
+}
+
 void Canvas::AddAttr(const Rect& r, int owner, uint16_t attr) {
   for (int y = std::max(0, r.y); y < std::min(height_, r.y + r.h); ++y)
     for (int x = std::max(0, r.x); x < std::min(width_, r.x + r.w); ++x)

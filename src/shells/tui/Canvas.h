@@ -65,6 +65,9 @@ class Canvas {
   // The same, except for cells already owned by a later owner (a button inside a tappable image
   // keeps its own cells).
   void Claim(const Rect& r, int owner);
+  // Copies rows [fromY, fromY + rows) of `src` to (x, y) here, cells and owners both; a cell
+  // that `src` left unowned becomes `background`. What falls outside is clipped.
+  void Blit(const Canvas& src, int fromY, int rows, int x, int y, int background);
   // Adds attributes to the cells of `r` whose owner is `owner` (focus, disabled, highlight).
   void AddAttr(const Rect& r, int owner, uint16_t attr);
 

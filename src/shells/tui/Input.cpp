@@ -90,6 +90,8 @@ Action SlideBy(const Target& t, float steps) {
 Action Route(const View& view, const Object* focused, const Event& e) {
   if (view.tooSmall) {
     if (e.kind == Event::Char && LatinKey(e.ch) == U'q') return {Action::Quit};
+    // Esc still closes the window that did not fit, and with it the reason for the message.
+    if (e.kind == Event::Escape && view.escape) return {Action::Press, view.escape};
     return {};
   }
   int cur = focused ? view.Find(focused) : -1;
@@ -117,8 +119,12 @@ Action Route(const View& view, const Object* focused, const Event& e) {
     }
     case Event::Enter:
       return press(cur);
-    case Event::Escape:
-      return press(view.CloseTarget());
+    case Event::Escape: {
+      // The close button may be scrolled out of sight: it still closes.
+      int close = view.CloseTarget();
+      if (close < 0 && view.escape) return {Action::Press, view.escape};
+      return press(close);
+    }
     case Event::Tab:
       return focus(Cycle(view, cur, 1));
     case Event::BackTab:
@@ -133,7 +139,11 @@ Action Route(const View& view, const Object* focused, const Event& e) {
     case Event::PageUp:
     case Event::PageDown:
       if (onSlider) return SlideBy(*ct, e.kind == Event::PageUp ? 10 : -10);
-      return {};
+      return {Action::Scroll, nullptr,
+              static_cast<float>(e.kind == Event::PageUp ? -view.page : view.page)};
+    case Event::WheelUp:
+    case Event::WheelDown:
+      return {Action::Scroll, nullptr, e.kind == Event::WheelUp ? -3.0f : 3.0f};
     case Event::Home:
     case Event::End:
       if (onSlider)

@@ -23,6 +23,8 @@ struct Event {
     Home,
     End,
     Click,
+    WheelUp,
+    WheelDown,
     Resize,
     FocusIn,
     FocusOut,
@@ -32,9 +34,9 @@ struct Event {
 };
 
 struct Action {
-  enum Kind { None, Press, Slide, Focus, Quit } kind = None;
+  enum Kind { None, Press, Slide, Focus, Quit, Scroll } kind = None;
   platform::Object* object = nullptr;
-  float value = 0;  // Slide
+  float value = 0;  // Slide: the new value; Scroll: rows to move the top window by
 };
 
 // A letter typed with the Russian keyboard layout on is the Latin letter of the same key, so the

@@ -35,6 +35,14 @@ size_t g_resetLength = 0;
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction g_previous[sizeof(kCrashSignals) / sizeof(kCrashSignals[0])];
 
+// The wheel reports as presses of buttons 4 and 5.
+constexpr mmask_t kWheelUp = BUTTON4_PRESSED;
+#ifdef BUTTON5_PRESSED
+constexpr mmask_t kWheelDown = BUTTON5_PRESSED;
+#else
+constexpr mmask_t kWheelDown = 0;
+#endif
+
 // Key codes for the terminal's focus reports, past every code curses uses.
 constexpr int kFocusIn = KEY_MAX + 1;
 constexpr int kFocusOut = KEY_MAX + 2;
@@ -185,7 +193,7 @@ bool Terminal::Open(std::string& error) {
     defaultColors_ = use_default_colors() == OK;
     color_ = true;
   }
-  mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);
+  mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED | kWheelUp | kWheelDown, nullptr);
   mouseinterval(0);
   define_key("\033[I", kFocusIn);
   define_key("\033[O", kFocusOut);
@@ -317,10 +325,15 @@ bool Terminal::Next(Event& e) {
         break;
       case KEY_MOUSE: {
         MEVENT m;
-        if (getmouse(&m) == OK && (m.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED))) {
+        if (getmouse(&m) != OK) break;
+        if (m.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) {
           e.kind = Event::Click;
           e.x = m.x;
           e.y = m.y;
+        } else if (m.bstate & kWheelUp) {
+          e.kind = Event::WheelUp;
+        } else if (m.bstate & kWheelDown) {
+          e.kind = Event::WheelDown;
         }
         break;
       }
@@ -369,7 +382,7 @@ void Terminal::Resume() {
   clearok(curscr, TRUE);
   refresh();
   // The mouse reporting is part of curses' own mode; the focus reports are ours.
-  mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);
+  mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED | kWheelUp | kWheelDown, nullptr);
   Reporting(true);
 }
 

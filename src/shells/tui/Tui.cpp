@@ -87,9 +87,18 @@ class Shell {
     dirty_ = true;
   }
 
+  void Ask(Object* target);
+  void Answer(bool yes);
+
   app::Game& game_;
   Terminal& term_;
   int fps_;
+  // The question before a destructive press: a window of the shell's own, over the scene.
+  std::unique_ptr<Object> asking_;
+  Object* askYes_ = nullptr;
+  Object* askNo_ = nullptr;
+  Object* asked_ = nullptr;  // the scene's button waiting for the answer
+  int scroll_ = 0;
   WindowTracker windows_;
   Highlights highlights_;
   std::vector<Object*> open_;
@@ -111,7 +120,43 @@ std::vector<Object*> Shell::Roots() const {
   for (auto& r : game_.runtime().persistent()) roots.push_back(r.get());
   // Layers of the services (the advert's banner and overlay) are drawn over the scene.
   for (auto& r : game_.runtime().layers()) roots.push_back(r.get());
+  if (asking_) roots.push_back(asking_.get());
   return roots;
+}
+
+void Shell::Ask(Object* target) {
+  asking_ = std::make_unique<Object>("confirm", "panel");
+  Object* question = asking_->AddChild(std::make_unique<Object>("confirmQuestion", "text"));
+  question->SetText(target->confirm);
+  Object* row = asking_->AddChild(std::make_unique<Object>("confirmButtons", "group"));
+  row->layout = "row";
+  askYes_ = row->AddChild(std::make_unique<Object>("confirmYes", "button"));
+  askYes_->SetText(!target->text().empty() ? target->text() : target->label);
+  askYes_->style = "danger";
+  askNo_ = row->AddChild(std::make_unique<Object>("confirmNo", "button"));
+  const platform::LocalizationTable& table = platform::Localization();
+  askNo_->SetText(table.Has(table.language(), "Screen.ConfirmCancel")
+                      ? table.Get("Screen.ConfirmCancel")
+                      : std::string("Cancel"));
+  askNo_->style = "close";
+  // Only for the renderer: a press of these two never reaches the runtime.
+  for (Object* b : {askYes_, askNo_}) {
+    platform::Binding bind;
+    bind.action = [] {};
+    b->onClick().push_back(bind);
+  }
+  asked_ = target;
+  dirty_ = true;
+}
+
+void Shell::Answer(bool yes) {
+  Object* target = asked_;
+  asking_.reset();
+  askYes_ = askNo_ = asked_ = nullptr;
+  dirty_ = true;
+  if (!yes || !target) return;
+  std::string why = game_.runtime().Press(target);
+  if (!why.empty()) platform::Log(why);
 }
 
 void Shell::SceneChanged() {
@@ -123,6 +168,10 @@ void Shell::SceneChanged() {
   focused_ = nullptr;
   view_ = View{};
   dirty_ = true;
+  // A question about a button of the old scene has nothing left to press.
+  asking_.reset();
+  askYes_ = askNo_ = asked_ = nullptr;
+  scroll_ = 0;
 }
 
 void Shell::RunFrame(float seconds) {
@@ -164,11 +213,14 @@ void Shell::Draw(bool force) {
   in.language = platform::Localization().language();
   in.message = message_;
   in.focused = focused_;
+  const Object* top = open_.empty() ? nullptr : open_.back();
+  if (top != top_) scroll_ = 0;  // a window opens at its top
+  in.scroll = scroll_;
   View view = Render(in, width_, height_);
+  scroll_ = view.scroll;
 
   // A window that has just opened takes the focus; otherwise the focus stays where it was while
   // it is in reach, and falls to the top window's first button when it is not.
-  const Object* top = open_.empty() ? nullptr : open_.back();
   bool newTop = top != top_;
   top_ = top;
   int keep = focused_ ? view.Find(focused_) : -1;
@@ -226,9 +278,21 @@ void Shell::Handle(const Event& e) {
         focused_ = a.object;
         dirty_ = true;
         break;
+      case Action::Scroll:
+        scroll_ = std::max(0, scroll_ + static_cast<int>(a.value));
+        dirty_ = true;
+        break;
       case Action::Press: {
         focused_ = a.object;
         dirty_ = true;
+        if (asking_ && (a.object == askYes_ || a.object == askNo_)) {
+          Answer(a.object == askYes_);
+          break;
+        }
+        if (!a.object->confirm.empty()) {
+          Ask(a.object);
+          break;
+        }
         std::string why = rt.Press(a.object);
         if (!why.empty()) platform::Log(why);
         break;

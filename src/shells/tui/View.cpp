@@ -103,6 +103,7 @@ class Painter {
   int layer = 0;
   const Object* windowRoot = nullptr;
   bool pinnedPass = false;
+  int headerBottom = 0;  // the first row below the header of the main screen
   std::vector<Object*> pinnedList;
 
   int Place(Object& o, int x, int y, int w);
@@ -181,6 +182,7 @@ int Painter::Place(Object& o, int x, int y, int w) {
   }
   if (target >= 0 || o.style == "status") h = std::max(h, 1);
   h = std::max(h, MinRows(o));
+  if (o.style == "header" && layer == 0) headerBottom = std::max(headerBottom, y + h);
   if (target >= 0) {
     Target& t = view_.targets[target];
     t.rect = {x, y, std::min(w, std::max(Natural(o), kHintWidth - 1)), h};
@@ -492,23 +494,60 @@ int View::CloseTarget() const {
   return -1;
 }
 
+namespace {
+
+// The button Esc presses in `window`, looked up in the tree (for a screen too small to draw).
+Object* FindClose(Object& window) {
+  Object* found = nullptr;
+  auto walk = [&](auto& self, Object& o) -> void {
+    if (found || !o.activeSelf() || (IsWindow(o) && &o != &window)) return;
+    if (IsTarget(o) && IsEnabled(o)) {
+      bool hides = false;
+      for (const platform::Binding& b : o.onClick())
+        if (b.object == &window && b.arg && b.arg->is_boolean() && !b.arg->get<bool>())
+          hides = true;
+      if (hides || o.style == "close" || NamedClose(o)) found = &o;
+    }
+    for (const auto& c : o.children()) self(self, *c);
+  };
+  walk(walk, window);
+  return found;
+}
+
+// Each target of `window` by its place among all of the window's targets, shown or not.
+std::unordered_map<const Object*, int> Places(const Object& window) {
+  std::unordered_map<const Object*, int> places;
+  auto walk = [&](auto& self, const Object& o) -> void {
+    if (IsWindow(o) && &o != &window) return;
+    if (IsTarget(o)) places.emplace(&o, static_cast<int>(places.size()));
+    for (const auto& c : o.children()) self(self, *c);
+  };
+  walk(walk, window);
+  return places;
+}
+
+}  // namespace
+
 View Render(const ViewInput& in, int width, int height) {
   View v;
   width = std::max(0, width);
   height = std::max(0, height);
   const int lw = std::max(width, kMinWidth);
   const int top = in.message.empty() ? 0 : 1;
+  const bool scrolls = height >= kScrollHeight;
 
   // Measure first: what the screen needs decides whether it can be drawn at all.
   struct Win {
     Object* o;
     Rect r;
+    int content = 0;  // rows of content, unclipped
   };
   std::vector<Win> wins;
-  int need = 0;
+  int need = 0, header = 0;
   {
     Painter m(in, v, nullptr);
     int base = m.PlaceList(in.roots, 0, top, lw);
+    header = m.headerBottom;
     m.pinnedPass = true;
     int pinned = m.PlaceList(m.pinnedList, 0, 0, lw);
     need = top + base + pinned + 1;
@@ -520,9 +559,12 @@ View Render(const ViewInput& in, int width, int height) {
       Line title = Styled(Caption(*o));
       int natural = std::max(m.ChildrenNatural(*o, "column"), LineWidth(title) + 4);
       int w = Clamp(natural + 4, std::min(28, lw - 2), lw - 2);
-      int h = std::max(1, m.PlaceChildren(*o, 0, 0, w - 4, "column")) + 2;
-      need = std::max(need, top + h + pinned + 1);
-      wins.push_back({o, {0, 0, w, h}});
+      int content = std::max(1, m.PlaceChildren(*o, 0, 0, w - 4, "column"));
+      int h = content + 2;
+      // A window that scrolls needs only room for a few rows below the header.
+      int below = std::max(header, top);
+      need = std::max(need, (scrolls ? below + std::min(h, 5) : top + h) + pinned + 1);
+      wins.push_back({o, {0, 0, w, h}, content});
     }
   }
   v.needWidth = lw;
@@ -531,6 +573,7 @@ View Render(const ViewInput& in, int width, int height) {
   Canvas& c = v.canvas;
   if (width < kMinWidth || height < v.needHeight) {
     v.tooSmall = true;
+    if (!in.windows.empty()) v.escape = FindClose(*in.windows.back());
     std::string msg = Say(Phrase::TooSmall, in.language);
     auto fill = [&](const std::string& key, int value) {
       size_t at = msg.find(key);
@@ -569,24 +612,52 @@ View Render(const ViewInput& in, int width, int height) {
     p.PlaceList(list, 0, height - 1 - pinned, width);
     p.pinnedPass = false;
   }
-  const int availTop = top, availH = height - 1 - pinned - top;
+  // Windows open below the header, which stays in sight whatever is open.
+  const int availTop = std::max(top, p.headerBottom);
+  const int availH = height - 1 - pinned - availTop;
   for (size_t i = 0; i < wins.size(); ++i) {
     Rect r = wins[i].r;
     int k = static_cast<int>(i);
+    bool isTop = i + 1 == wins.size();
     r.w = std::min(r.w, width - 2);
+    r.h = std::min(r.h, std::max(3, availH));
     r.x = Clamp((width - r.w) / 2 + 2 * k, 0, width - r.w);
-    r.y = Clamp(availTop + (availH - r.h) / 2 + k, availTop, availTop + availH - r.h);
-    p.layer = k + 1;
-    p.windowRoot = wins[i].o;
+    r.y = Clamp(availTop + (availH - r.h) / 2 + k, availTop,
+                std::max(availTop, availTop + availH - r.h));
+    const int inner = r.h - 2;
+    const int maxScroll = std::max(0, wins[i].content - inner);
+    const int scroll = isTop ? Clamp(in.scroll, 0, maxScroll) : 0;
+    if (isTop) {
+      v.scroll = scroll;
+      v.maxScroll = maxScroll;
+      v.page = std::max(1, inner);
+    }
     Style frame;
     frame.fg = InkOf(wins[i].o->color());
-    if (i + 1 == wins.size()) frame.attr |= kBold;
+    if (isTop) frame.attr |= kBold;
     c.Fill(r, U' ', {});
     c.Own(r, Canvas::kBackground);
     c.Frame(r, frame, Styled(Caption(*wins[i].o)));
-    p.PlaceChildren(*wins[i].o, r.x + 2, r.y + 1, r.w - 4, "column");
+    // The content is laid out whole on a canvas of its own; the rows in sight are copied in.
+    Canvas sub(std::max(0, r.w - 4), wins[i].content);
+    Painter wp(in, v, &sub);
+    wp.layer = k + 1;
+    wp.windowRoot = wins[i].o;
+    size_t first = v.targets.size();
+    wp.PlaceChildren(*wins[i].o, 0, 0, r.w - 4, "column");
+    c.Blit(sub, scroll, inner, r.x + 2, r.y + 1, Canvas::kBackground);
+    for (size_t t = first; t < v.targets.size(); ++t) {
+      Target& tg = v.targets[t];
+      tg.rect.x += r.x + 2;
+      tg.rect.y += r.y + 1 - scroll;
+      tg.track.x += r.x + 2;
+      tg.track.y += r.y + 1 - scroll;
+    }
+    if (scroll > 0) c.Put(r.x + r.w - 1, r.y + 1, "▲", frame, 1);
+    if (scroll < maxScroll) c.Put(r.x + r.w - 1, r.y + r.h - 2, "▼", frame, 1);
   }
   v.topLayer = static_cast<int>(wins.size());
+  if (!wins.empty()) v.escape = FindClose(*wins.back().o);
 
   // Help along the bottom.
   {
@@ -605,7 +676,7 @@ View Render(const ViewInput& in, int width, int height) {
     for (int y = std::max(0, t.rect.y); y < std::min(height, t.rect.y + t.rect.h) && !t.reachable;
          ++y)
       for (int x = std::max(0, t.rect.x); x < std::min(width, t.rect.x + t.rect.w); ++x)
-        if (c.owner(x, y) == static_cast<int>(i)) {
+        if (c.Inside(x, y) && c.owner(x, y) == static_cast<int>(i)) {
           t.reachable = true;
           break;
         }
@@ -615,20 +686,29 @@ View Render(const ViewInput& in, int width, int height) {
     return v.targets[a].layer != v.targets[b].layer ? v.targets[a].layer > v.targets[b].layer
                                                     : v.targets[a].order < v.targets[b].order;
   });
-  size_t next = 0;
+  // The top window's targets hold the keys of their places; the rest are dealt out after them.
+  std::unordered_map<const Object*, int> places;
+  if (!wins.empty()) places = Places(*wins.back().o);
   const size_t hintCount = sizeof(kHintKeys) / sizeof(kHintKeys[0]) - 1;
+  size_t next = places.size();
+  auto showHint = [&](Target& t, int i) {
+    if (t.rect.w >= 3 && c.Inside(t.rect.x + 1, t.rect.y) && c.owner(t.rect.x + 1, t.rect.y) == i)
+      c.Put(t.rect.x + 1, t.rect.y, EncodeUtf8(std::u32string(1, t.hint)),
+            c.at(t.rect.x + 1, t.rect.y).style, 1);
+  };
   for (int i : v.reach) {
     Target& t = v.targets[i];
     if (!t.enabled) {
       c.AddAttr(t.rect, i, kDim);
       continue;
     }
-    if (next < hintCount) {
+    auto place = t.layer == v.topLayer && v.topLayer > 0 ? places.find(t.object) : places.end();
+    if (place != places.end()) {
+      if (static_cast<size_t>(place->second) < hintCount) t.hint = kHintKeys[place->second];
+    } else if (next < hintCount) {
       t.hint = kHintKeys[next++];
-      if (t.rect.w >= 3 && c.Inside(t.rect.x + 1, t.rect.y) && c.owner(t.rect.x + 1, t.rect.y) == i)
-        c.Put(t.rect.x + 1, t.rect.y, EncodeUtf8(std::u32string(1, t.hint)),
-              c.at(t.rect.x + 1, t.rect.y).style, 1);
     }
+    if (t.hint) showHint(t, i);
     if (in.focused && t.object == in.focused) c.AddAttr(t.rect, i, kReverse);
   }
   return v;

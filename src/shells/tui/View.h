@@ -23,6 +23,13 @@
 //   style "hint"       dim text; "mark" and "bought" green
 //   style "handle"     a lever shown by its angle
 //   style "decor"      not drawn at all
+//   style "header"     the state the player must always see: windows open below it, never over
+//                      it
+//   confirm            a question asked (the shell's own window) before the press goes through
+// A window taller than the room below the header scrolls (PgUp/PgDn, the mouse wheel) once the
+// terminal has kScrollHeight rows; the buttons of the top window keep the keys of their places
+// in it (the first target is [1], the second [2], …, counted whether shown, enabled or not), so
+// buying an entry never moves another one's key.
 // Everything with an on-click binding, and every slider, is a target: it gets a key hint, takes
 // the focus and answers the mouse. A target drawn under a window is out of reach until that
 // window closes.
@@ -93,6 +100,7 @@ struct ViewInput {
   const Highlights* highlights = nullptr;
   std::string language;  // "Russian" or anything else (English)
   std::string message;   // a line above everything (a broken scene, a store that failed)
+  int scroll = 0;        // rows the top window is scrolled by (held to what it has)
 };
 
 struct View {
@@ -102,6 +110,11 @@ struct View {
   int topLayer = 0;
   bool tooSmall = false;
   int needWidth = 0, needHeight = 0;
+  int scroll = 0, maxScroll = 0;  // the top window's, in rows
+  int page = 1;                   // rows of the top window in sight
+  // The top window's close button found in the tree, for Esc when it is out of sight (scrolled
+  // away, or the screen too small to draw).
+  platform::Object* escape = nullptr;
 
   // Indexes into `targets`, or -1; only targets within reach are found.
   int Find(const platform::Object* o) const;
@@ -113,6 +126,8 @@ struct View {
 
 inline constexpr int kMinWidth = 40;
 inline constexpr int kMinHeight = 12;
+// From this many rows on a window too tall for the screen scrolls instead of asking for more.
+inline constexpr int kScrollHeight = 24;
 // Hint keys in the order they are handed out; q stays free for quitting.
 inline constexpr char32_t kHintKeys[] =
     U"1234567890abcdefghijklmnoprstuvwxyzABCDEFGHIJKLMNOPRSTUVWXYZ";

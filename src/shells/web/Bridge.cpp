@@ -127,7 +127,13 @@ Json Bridge::Describe(const Object& o, size_t handle, bool withChildren) {
   if (!o.style.empty()) j["style"] = o.style;
   if (!o.layout.empty()) j["layout"] = o.layout;
   if (!o.label.empty()) j["label"] = o.label;
+  if (!o.confirm.empty()) j["confirm"] = o.confirm;
   if (o.height != 0) j["height"] = platform::JsonFromFloat(o.height);
+  if (!o.data().empty()) {
+    Json d = Json::object();
+    for (const auto& [key, value] : o.data()) d[key] = value;
+    j["data"] = std::move(d);
+  }
   if (!o.onClick().empty()) j["tap"] = true;
   if (Closes(o)) j["closes"] = true;
   if (withChildren) {
@@ -167,6 +173,7 @@ Json Bridge::Notice() const {
   n["again"] = ShellText("Web.PlayAgain", "Play again");
   n["update"] = ShellText("Web.UpdateReady", "A new version of the game is ready.");
   n["reload"] = ShellText("Web.Reload", "Reload");
+  n["cancel"] = ShellText("Screen.ConfirmCancel", "Cancel");
   return n;
 }
 

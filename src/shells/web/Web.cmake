@@ -60,7 +60,7 @@ target_link_options(streetlife_web PRIVATE --bind -sMODULARIZE=1 -sEXPORT_ES6=1
                     -sALLOW_MEMORY_GROWTH=1 -Os)
 
 # --- the page -----------------------------------------------------------------------------------
-set(web_page_files index.html app.mjs style.css manifest.webmanifest icons/icon.svg
+set(web_page_files index.html app.mjs screen.mjs style.css manifest.webmanifest icons/icon.svg
                    icons/icon-192.png icons/icon-512.png icons/maskable-512.png)
 set(web_page_sources "")
 set(web_page_outputs "")

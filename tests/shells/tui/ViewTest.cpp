@@ -426,3 +426,80 @@ TEST(TuiRender, WideAndHostileTextStaysInItsCells) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screen with a header and a panel of `rows` entries, each a name and a buy button.
+struct Shop {
+  Tree t;
+  Object* header = nullptr;
+  Object* panel = nullptr;
+  Object* close = nullptr;
+  std::vector<Object*> buy;
+  explicit Shop(int rows) {
+    Object* screen = t.Root("screen", "group");
+    header = Tree::Add(screen, "header", "group");
+    header->style = "header";
+    Tree::Add(header, "money", "text", "Рубли 100");
+    Tree::Add(header, "health", "text", "Здоровье 90%");
+    for (int i = 0; i < 6; ++i) Tree::Button(screen, "act" + std::to_string(i), "Дело");
+    panel = t.Root("panel", "panel");
+    close = Tree::Button(panel, "close", "Закрыть", panel, false);
+    for (int i = 0; i < rows; ++i) {
+      Object* row = Tree::Add(panel, "row" + std::to_string(i), "group");
+      row->layout = "row";
+      Tree::Add(row, "name" + std::to_string(i), "text", "Товар " + std::to_string(i));
+      buy.push_back(Tree::Button(row, "buy" + std::to_string(i), "Купить"));
+    }
+  }
+  tui::View Draw(int w, int h, int scroll = 0) {
+    tui::ViewInput in;
+    in.roots = t.Roots();
+    in.windows = {panel};
+    in.language = "Russian";
+    in.scroll = scroll;
+    return tui::Render(in, w, h);
+  }
+};
+
+TEST(TuiScroll, ATallWindowScrollsBelowTheHeaderFromEightyByTwentyFour) {
+  Shop s(30);
+  tui::View v = s.Draw(80, 24);
+  ASSERT_FALSE(v.tooSmall);
+  EXPECT_EQ(v.canvas.Row(0), "Рубли 100");  // the header is never covered
+  EXPECT_EQ(v.canvas.Row(1), "Здоровье 90%");
+  EXPECT_GT(v.maxScroll, 0);
+  EXPECT_TRUE(Contains(v.canvas.Text(), "▼"));
+  EXPECT_FALSE(Contains(v.canvas.Text(), "▲"));
+  EXPECT_GE(v.Find(s.close), 0);
+  EXPECT_EQ(v.Find(s.buy.back()), -1);  // out of sight, out of reach
+
+  tui::View end = s.Draw(80, 24, 1000);  // held to what the window has
+  EXPECT_EQ(end.scroll, end.maxScroll);
+  EXPECT_TRUE(Contains(end.canvas.Text(), "▲"));
+  EXPECT_TRUE(Contains(end.canvas.Text(), "Товар 29"));
+  EXPECT_EQ(end.Find(s.close), -1);
+  // Esc still finds the close button scrolled away, and keys keep their places.
+  EXPECT_EQ(end.escape, s.close);
+  EXPECT_EQ(HintOf(end, s.buy[29]), tui::kHintKeys[30]);
+  // A click lands on the row drawn there, not on the one the layout put there before scrolling.
+  const tui::Target& last = end.targets[end.Find(s.buy.back())];
+  EXPECT_EQ(end.At(last.rect.x + 4, last.rect.y), end.Find(s.buy.back()));
+  EXPECT_EQ(end.canvas.Row(0), "Рубли 100");
+}
+
+TEST(TuiScroll, KeysOfAWindowBelongToTheirPlaces) {
+  Shop s(5);
+  tui::View before = s.Draw(80, 24);
+  EXPECT_EQ(HintOf(before, s.close), U'1');
+  EXPECT_EQ(HintOf(before, s.buy[2]), U'4');
+  // Bought, disabled or hidden: the others keep their keys.
+  s.buy[0]->SetInteractable(false);
+  s.buy[1]->SetActive(false);
+  tui::View after = s.Draw(80, 24);
+  EXPECT_EQ(HintOf(after, s.buy[0]), 0u);
+  EXPECT_EQ(HintOf(after, s.buy[2]), U'4');
+  EXPECT_EQ(HintOf(after, s.buy[4]), U'6');
+}
+
+}  // namespace

@@ -6,7 +6,10 @@
 #      large again, a mouse click, food again, quit with Ctrl-C;
 #   3. in English: continue, food again, end with SIGTERM;
 #   4. continue, food again, then the terminal closes under the game (SIGHUP);
-#   5. continue once more, then a crash (SIGSEGV).
+#   5. continue once more, then a crash (SIGSEGV);
+#   6. at 80×24: a new life, every panel opens, a tall one scrolls (PgDn/PgUp), Esc closes it
+#      even scrolled away from its close button, keys stay put across a purchase, and "Leave
+#      without saving" asks first.
 # After each run the pane says how the game ended and whether the terminal was given back in
 # its normal mode.
 #
@@ -95,9 +98,12 @@ press() {
 # The game's process in the pane (the wrapper's child).
 game_pid() { pgrep -P "$(tm display -p -t game '#{pane_pid}')" -x streetlife; }
 
-start() {
+start() { start_at 100 40 "$@"; }
+start_at() {
+  local w=$1 h=$2
+  shift 2
   tm kill-session -t game >/dev/null 2>&1
-  tm new-session -d -s game -x 100 -y 40 -e "HOME=$work" "$@" || fail "tmux would not start"
+  tm new-session -d -s game -x "$w" -y "$h" -e "HOME=$work" "$@" || fail "tmux would not start"
   tm set-option -t game status off >/dev/null
 }
 ended_cleanly() {
@@ -231,5 +237,72 @@ pid=$(game_pid)
 kill -SEGV "$pid"
 wait_for "EXIT="
 ended_cleanly ""
+
+step "run 6: at 80×24, a new life; every panel opens below the header and Esc closes it"
+start_at 80 24 "$work/run.sh" "$game" --memory-prefs --lang ru
+wait_for "] Новая жизнь"
+press "Новая жизнь"
+wait_for "Начать жизнь"
+press "Начать жизнь"
+wait_gone "Начать жизнь"
+# (Gambling opens from 300 respect; a new hero is told so.)
+for panel in "Обменник" "Еда и напитки" "Здоровье" "Работа" "Транспорт" "Жильё" "Учёба" "Бизнес" \
+  "Госуслуги"; do
+  press "$panel"
+  wait_for "] Закрыть"
+  screen | grep -q "too small\|слишком мало" && fail "$panel did not fit at 80×24"
+  [[ $(screen | head -1) == *"Бутылки"* ]] || fail "$panel covers the header"
+  screen | grep -qE "Здоровье .*%" || fail "$panel covers the bars"
+  tm send-keys -t game Escape
+  wait_gone "] Закрыть"
+done
+
+step "run 6: the jobs panel scrolls, and Esc closes it scrolled away from its close button"
+press "Работа"
+wait_for "] Закрыть"
+wait_for "▼"
+tm send-keys -t game NPage
+wait_gone "] Закрыть"
+wait_for "▲"
+wait_for "Теневой магнат"
+tm send-keys -t game PPage
+wait_for "] Закрыть"
+tm send-keys -t game NPage
+wait_gone "] Закрыть"
+tm send-keys -t game Escape
+wait_gone "Теневой магнат"
+
+step "run 6: keys stay put across a purchase"
+press "Работа"
+wait_for "Разгружать вагоны"
+press "Работать" "Разгружать вагоны"
+wait_line "Рубли  [1-9][0-9]*" >/dev/null
+tm send-keys -t game Escape
+wait_gone "Разгружать вагоны"
+press "Жильё"
+wait_for "Палатка"
+tent=$(hint "Купить" "Палатка")
+flat=$(hint "Купить" "Квартира (")
+[[ -n $tent && -n $flat ]] || fail "no keys for the tent and the flat"
+press "Купить" "Коробка"
+wait_line "Коробка.*\[-\]" >/dev/null
+[[ $(hint "Купить" "Палатка") == "$tent" ]] || fail "the tent's key moved from $tent"
+[[ $(hint "Купить" "Квартира (") == "$flat" ]] || fail "the flat's key moved from $flat"
+tm send-keys -t game Escape
+wait_gone "Палатка"
+
+step "run 6: \"Leave without saving\" asks first; Esc backs out, the answer leaves"
+press "Выйти без сохранения"
+wait_for "Выйти без сохранения?"
+tm send-keys -t game Escape
+wait_gone "Выйти без сохранения?"
+wait_for "] Работа"
+press "Выйти без сохранения"
+wait_for "Выйти без сохранения?"
+press "Выйти без сохранения" "Отмена"
+wait_for "] Новая жизнь"
+wait_for "[-] Удалить сохранение"  # nothing was saved: nothing to delete
+tm send-keys -t game q
+ended_cleanly 0
 
 echo "tmux play test: ok"

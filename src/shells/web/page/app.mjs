@@ -19,6 +19,7 @@
 // button of the top window.
 
 import createApp from "./streetlife_web.mjs";
+import { askFirst, keepHeaderInSight, showAlarm, showChange } from "./screen.mjs";
 
 const screen = document.getElementById("screen");
 const windowsLayer = document.getElementById("windows");
@@ -50,7 +51,7 @@ let topWindow = null;
 let lastTime = null;
 let stopped = false;
 let firstFrameMarked = false;
-let texts = { dismiss: "OK", closed: "", again: "", update: "", reload: "" };
+let texts = { dismiss: "OK", closed: "", again: "", update: "", reload: "", cancel: "Cancel" };
 const notices = { save: null, error: null };
 
 // --- small helpers -------------------------------------------------------------------------
@@ -143,6 +144,11 @@ function build(node, parentView, container) {
     }
     case "text":
       root = el(v.style === "title" ? "h2" : "p");
+      if (v.style === "status") {
+        // Every message is read out once, politely, wherever the focus is.
+        root.setAttribute("role", "status");
+        root.setAttribute("aria-live", "polite");
+      }
       // A banner's label says where it goes, not what it is.
       if (node.label && v.style !== "banner") {
         v.caption = el("span", "caption");
@@ -217,6 +223,8 @@ function build(node, parentView, container) {
   }
   v.closes = !!node.closes;
   v.label = node.label || "";
+  // A change already made when the screen is built is old news, not feedback.
+  v.s.changes = node.data?.changes || "";
 
   // A panel at the root of the scene is a window: it lives in the windows layer, above the main
   // screen. Inside another object it is a framed section of it; the advert's overlay is a
@@ -356,6 +364,11 @@ function update(v, o) {
       break;
   }
 
+  v.confirm = o.confirm || "";
+  const data = o.data || {};
+  put(v, "changes", data.changes || "", (n) => { if (n) showChange(v, data.change); });
+  if (v.fill) put(v, "alarm", data.alarm || "", (a) => showAlarm(v, a));
+
   if (v.style === "status" && o.plays) {
     // Each message replays the animation: two identical animations under two class names, so
     // switching between them restarts it without forcing a layout.
@@ -460,6 +473,7 @@ function applyReport(text) {
     windowsLayer.replaceChildren();
     screen.inert = false;
     for (const root of report.roots) build(root, null, screen);
+    keepHeaderInSight(screen.querySelector(".s-header"));
     shownChanged = true;
   } else {
     for (const o of report.objects) {
@@ -474,6 +488,22 @@ function applyReport(text) {
 // --- input ---------------------------------------------------------------------------------
 
 function press(v) {
+  if (!game || stopped) return;
+  if (v.confirm) {
+    askFirst({
+      question: v.confirm,
+      yes: plainText(v.s.text || v.label || v.id),
+      no: texts.cancel || "Cancel",
+      opener: v.el,
+      layers: [screen, windowsLayer],
+      onYes: () => pressNow(v),
+    });
+    return;
+  }
+  pressNow(v);
+}
+
+function pressNow(v) {
   if (!game || stopped) return;
   try {
     const why = game.press(generation, v.h);
@@ -497,7 +527,7 @@ let usingKeyboard = false;
 document.addEventListener("pointerdown", () => { usingKeyboard = false; }, true);
 document.addEventListener("keydown", (e) => {
   if (e.key === "Tab" || e.key === "Escape" || e.key === "Enter" || e.key === " ") usingKeyboard = true;
-  if (e.key !== "Escape" || !topWindow) return;
+  if (e.key !== "Escape" || !topWindow || document.querySelector("[data-window=confirm]")) return;
   const close = [...topWindow.el.querySelectorAll("button")].find((b) => {
     const v = views.find((x) => x && x.el === b);
     return v && v.closes && !b.disabled && b.closest(".window") === topWindow.window;

@@ -1,0 +1,97 @@
+#include "frontend/StateHeader.h"
+
+#include <cmath>
+#include <limits>
+
+#include "app/Registry.h"
+#include "core/DigitGrouping.h"
+#include "core/GameController.h"
+#include "platform/Localization.h"
+#include "platform/NumberText.h"
+#include "platform/Routine.h"
+
+namespace game {
+
+STREETLIFE_COMPONENT(StateHeader)
+
+namespace {
+
+// A bar's value in whole percent, as the shells show it.
+int64_t Percent(const platform::Object* bar) {
+  return bar ? platform::RoundToInt(static_cast<double>(bar->fillAmount()) * 100.0) : 0;
+}
+
+bool Empty(const platform::Object* bar) { return bar && !(bar->fillAmount() > 0); }
+
+std::string Localized(const std::string& key, const std::string& fallback) {
+  const platform::LocalizationTable& table = platform::Localization();
+  return table.Has(table.language(), key) ? table.Get(key) : fallback;
+}
+
+}  // namespace
+
+double StateHeader::SecondsToEnd(int running, int emptyBars, double fps, int32_t timeLeft) {
+  if (timeLeft <= 0) return 0;
+  if (emptyBars <= 0 || !(fps > 0)) return std::numeric_limits<double>::infinity();
+  // Every frame each empty bar starts one more countdown routine, and each routine takes a step
+  // off once a second from one second after its start: after t seconds the routines started
+  // since take k·f·(t² − t)/2 steps, the ones already running about n·t. Solved for t.
+  const double kf = emptyBars * fps;
+  const double b = running - kf / 2;
+  const double t = (-b + std::sqrt(b * b + 2 * kf * timeLeft)) / kf;
+  return std::max(0.0, t);
+}
+
+void StateHeader::Watch(Watched& w, platform::Object* target, int64_t now,
+                        const std::string& unit) {
+  if (!target) return;
+  if (w.seen && now != w.last) {
+    const int64_t d = now - w.last;
+    // "−" is the minus sign, for the eye and for screen readers; the amount is grouped as the
+    // value beside it is.
+    const uint64_t size = d < 0 ? 0 - static_cast<uint64_t>(d) : static_cast<uint64_t>(d);
+    const std::string amount = size > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
+                                   ? "9223372036854775808"
+                                   : GroupDigits(static_cast<int64_t>(size));
+    target->SetData("change", (d < 0 ? "−" : "+") + amount + (unit.empty() ? "" : " " + unit));
+    target->SetData("changes", platform::ToText(static_cast<int64_t>(++w.changes)));
+  }
+  w.seen = true;
+  w.last = now;
+}
+
+void StateHeader::Alarm(platform::Object* bar, bool on, const std::string& text) {
+  if (bar) bar->SetData("alarm", on ? text : "");
+}
+
+void StateHeader::Update() {
+  GameController* g = gameController;
+  if (!g) return;
+  Watch(bottles_, g->bottlebar, g->BottlesValue, "");
+  Watch(money_, g->rublebar, g->MoneyValue, g->CurrencyRUB);
+  Watch(dollars_, g->dollarbar, g->DollarsValue, g->CurrencyDOLLAR);
+  Watch(respect_, respectText, g->RespectValue, "");
+  Watch(health_, healthImage, Percent(healthImage), "%");
+  Watch(satiety_, satietyImage, Percent(satietyImage), "%");
+  Watch(mood_, moodImage, Percent(moodImage), "%");
+  if (respectText) respectText->SetText(GroupDigits(g->RespectValue));
+  if (ageText && ageSource) ageText->SetText(ageSource->text());
+
+  platform::Object* bars[] = {healthImage, satietyImage, moodImage};
+  int empty = 0;
+  for (platform::Object* b : bars) empty += Empty(b) ? 1 : 0;
+  std::string text;
+  if (empty > 0) {
+    const double fps = platform::Clock::deltaTime > 0 ? 1.0 / platform::Clock::deltaTime : 60.0;
+    const double t = SecondsToEnd(g->RunningRoutines("LoseTime"), empty, fps, g->timeLeft);
+    const int32_t seconds = std::isfinite(t) ? static_cast<int32_t>(std::ceil(t)) : 0;
+    std::string pattern = Localized("Screen.Alarm", "{0} s to the end");
+    size_t at = pattern.find("{0}");
+    text = at == std::string::npos
+               ? pattern
+               : pattern.substr(0, at) + platform::ToText(seconds) + pattern.substr(at + 3);
+  }
+  for (platform::Object* b : bars) Alarm(b, Empty(b), text);
+}
+
+}  // namespace game
