@@ -1,0 +1,205 @@
+#include "sim/Player.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/GameController.h"
+#include "core/ThingsController.h"
+#include "market/TradeController.h"
+#include "platform/Object.h"
+
+namespace sim {
+
+namespace {
+
+// A frame at the shells' own pace: the countdowns the game runs in seconds see the time a player
+// at 60 frames a second would give them.
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct PanelButtons {
+  const char* panel;
+  const char* open;
+};
+constexpr PanelButtons kPanels[] = {
+    {"panelTrade", "btnTrade"},
+    {"panelMealandDrinks", "btnMealandDrinks"},
+    {"panelHealth", "btnHealth"},
+    {"panelJob", "btnJob"},
+    {"panelTransport", "btnTransport"},
+    {"panelTheProperty", "btnTheProperty"},
+    {"panelGambleGames", "btnGambleGames"},
+    {"panelCourse", "btnCourse"},
+    {"panelBusiness", "btnBusiness"},
+    {"panelGoverment", "btnGoverment"},
+    {"panelMagicShop", "MagicShop"},
+};
+
+const char* OpenButton(const std::string& panel) {
+  for (const PanelButtons& p : kPanels)
+    if (panel == p.panel) return p.open;
+  return nullptr;
+}
+
+}  // namespace
+
+Player::Player(const PlayerOptions& options) {
+  app::GameOptions g;
+  g.assetsDir = options.assetsDir;
+  g.memoryPrefs = true;
+  g.languageCode = "en";
+  g.seed = options.seed;
+  game_ = std::make_unique<app::Game>(std::move(g));
+  game_->runtime().onSceneChanged = [this] {
+    objects_.clear();
+    openPanel_.clear();
+  };
+  objects_.clear();
+}
+
+Player::~Player() = default;
+
+platform::Object* Player::Find(const std::string& id) const {
+  auto it = objects_.find(id);
+  if (it != objects_.end()) return it->second;
+  platform::Object* o = game_->runtime().FindObject(id);
+  objects_.emplace(id, o);
+  return o;
+}
+
+game::GameController* Player::heroOrNull() const { return game::GameController::Instance.get(); }
+
+Amounts Player::Snapshot() const {
+  Amounts a;
+  if (heroOrNull()) {
+    const game::GameController& g = hero();
+    a.money = g.MoneyValue;
+    a.dollars = g.DollarsValue;
+    a.bottles = g.BottlesValue;
+    a.respect = g.RespectValue;
+  }
+  return a;
+}
+
+namespace {
+// Differences of amounts that may sit anywhere in their 64-bit range: saturate, never wrap.
+int64_t Diff(int64_t now, int64_t before) {
+  int64_t d = 0;
+  if (__builtin_sub_overflow(now, before, &d)) return now > before ? INT64_MAX : INT64_MIN;
+  return d;
+}
+void AddTo(int64_t& total, int64_t d) {
+  if (__builtin_add_overflow(total, d, &total)) total = d > 0 ? INT64_MAX : INT64_MIN;
+}
+}  // namespace
+
+void Player::Accumulate(Amounts& into, const Amounts& before) {
+  Amounts now = Snapshot();
+  AddTo(into.money, Diff(now.money, before.money));
+  AddTo(into.dollars, Diff(now.dollars, before.dollars));
+  AddTo(into.bottles, Diff(now.bottles, before.bottles));
+  AddTo(into.respect, Diff(now.respect, before.respect));
+}
+
+void Player::Step() {
+  Amounts before = Snapshot();
+  game_->runtime().Frame(kFrame);
+  ++frames_;
+  if (heroOrNull()) Accumulate(frameChanges_, before);
+}
+
+void Player::Frames(int count) {
+  for (int i = 0; i < count; ++i) Step();
+}
+
+bool Player::Press(const std::string& id) {
+  platform::Object* o = Find(id);
+  Amounts before = Snapshot();
+  bool accepted = game_->runtime().Press(o).empty();
+  if (accepted) {
+    ++presses_;
+    if (heroOrNull()) Accumulate(pressChanges_, before);
+  }
+  Step();
+  return accepted;
+}
+
+bool Player::OpenPanel(const std::string& panel, bool reopen) {
+  if (openPanel_ == panel && !reopen && shown(panel)) return true;
+  ClosePanel();
+  const char* button = OpenButton(panel);
+  if (!button || !Press(button)) return false;
+  if (!shown(panel)) return false;
+  openPanel_ = panel;
+  return true;
+}
+
+void Player::ClosePanel() {
+  if (openPanel_.empty()) return;
+  if (shown(openPanel_)) Press(openPanel_ + "Close");
+  openPanel_.clear();
+}
+
+bool Player::StartNewLife() {
+  if (!Press("btnNewGame")) return false;
+  Frames(1);
+  if (!Press("btnStartLife")) return false;
+  startYear_ = hero()._year;
+  return true;
+}
+
+bool Player::SaveLeaveContinue() {
+  ClosePanel();
+  if (!Press("btnSaveAndLeave")) return false;
+  Frames(1);
+  if (!Press("buttonContinueGame")) return false;
+  Frames(1);
+  return heroOrNull() != nullptr;
+}
+
+game::GameController& Player::hero() const { return *heroOrNull(); }
+game::ThingsController& Player::things() const { return *hero().thingsController; }
+
+float Player::health() const { return Find("imgHealthBar")->fillAmount(); }
+float Player::satiety() const { return Find("imgSatietybar")->fillAmount(); }
+float Player::mood() const { return Find("imgMoodbar")->fillAmount(); }
+float Player::lowestBar() const { return std::min({health(), satiety(), mood()}); }
+
+bool Player::ended() const { return shown("restoreGameEnd"); }
+
+std::string Player::endCause() const {
+  if (!ended()) return "";
+  const game::GameController& g = hero();
+  if (g._year >= g.dayToDie) return "age";
+  const std::string& reason = Find("textEndReason")->text();
+  if (reason == g.HealthEndReason) return "health";
+  if (reason == g.SatietyEndReason) return "satiety";
+  if (reason == g.MoodEndReason) return "mood";
+  if (reason == g.HaventMoney) return "money";
+  return "other";
+}
+
+int64_t Player::quarterDays() const {
+  const game::GameController& g = hero();
+  const int64_t months = (int64_t{g._year} - startYear_) * 12 + g._month;
+  return ((months * 30) + g.currDayLive) * 4 + g._dayPart;
+}
+
+int32_t Player::age() const { return hero()._year; }
+
+int32_t Player::dollarPrice() const { return hero().tradeController->randomDollarPrice; }
+int32_t Player::bottlePrice() const { return hero().tradeController->randomBottlePrice; }
+
+bool Player::shown(const std::string& id) const {
+  platform::Object* o = Find(id);
+  return o && o->activeInHierarchy();
+}
+
+bool Player::pressable(const std::string& id) const {
+  platform::Object* o = Find(id);
+  return o && o->activeInHierarchy() && (o->kind() != "button" || o->interactable());
+}
+
+Amounts Player::TakePressChanges() { return std::exchange(pressChanges_, {}); }
+Amounts Player::TakeFrameChanges() { return std::exchange(frameChanges_, {}); }
+
+}  // namespace sim

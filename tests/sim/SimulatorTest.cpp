@@ -1,0 +1,110 @@
+// The simulator plays the real game: its taps go through the runtime as a player's would, a life
+// plays again the same from its seed, and the report stands alone.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "core/GameController.h"
+#include "platform/DebugLog.h"
+#include "sim/Bot.h"
+#include "sim/Player.h"
+#include "sim/Report.h"
+
+namespace {
+
+sim::PlayerOptions Options() {
+  sim::PlayerOptions o;
+  o.assetsDir = STREETLIFE_ASSETS_DIR;
+  o.seed = 7;
+  return o;
+}
+
+TEST(SimulatorPlayer, TapsOnlyWhatAPlayerCouldTap) {
+  sim::Player p(Options());
+  ASSERT_TRUE(p.StartNewLife());
+  const int64_t money = p.hero().MoneyValue = 1000;
+  // The bread sits in a closed panel: hidden, so the tap is refused and nothing is bought.
+  EXPECT_FALSE(p.Press("buyMeal1"));
+  EXPECT_EQ(p.hero().MoneyValue, money);
+  ASSERT_TRUE(p.OpenPanel("panelMealandDrinks"));
+  EXPECT_TRUE(p.Press("buyMeal1"));
+  EXPECT_LT(p.hero().MoneyValue, money);
+  EXPECT_EQ(p.quarterDays(), 1);
+  // A disabled button refuses too.
+  p.game().runtime().FindObject("buyMeal1")->SetInteractable(false);
+  EXPECT_FALSE(p.Press("buyMeal1"));
+  EXPECT_EQ(p.quarterDays(), 1);
+  EXPECT_FALSE(p.Press("noSuchButton"));
+}
+
+TEST(SimulatorPlayer, LeavingAndContinuingKeepsTheLife) {
+  sim::Player p(Options());
+  ASSERT_TRUE(p.StartNewLife());
+  p.hero().MoneyValue = 4321;
+  ASSERT_TRUE(p.SaveLeaveContinue());
+  EXPECT_EQ(p.hero().MoneyValue, 4321);
+  EXPECT_FALSE(p.ended());
+}
+
+TEST(SimulatorLife, PlaysAgainTheSameFromItsSeed) {
+  // A year of diagnostics would drown the test's own output.
+  platform::GetDebugLog().SetStderr(false);
+  const sim::Knowledge k = sim::Learn(Options());
+  ASSERT_FALSE(k.consumables.empty());
+  for (const std::string strategy : {"bottles", "climber", "trader"}) {
+    SCOPED_TRACE(strategy);
+    const sim::Life a = sim::PlayLife(Options(), k, strategy, 3, 19);
+    const sim::Life b = sim::PlayLife(Options(), k, strategy, 3, 19);
+    const sim::Life c = sim::PlayLife(Options(), k, strategy, 4, 19);
+    EXPECT_EQ(a.cause, "cap");
+    EXPECT_EQ(a.presses, b.presses);
+    EXPECT_EQ(a.worthByAge, b.worthByAge);
+    EXPECT_EQ(a.milestones, b.milestones);
+    EXPECT_EQ(a.bought, b.bought);
+    EXPECT_NE(a.worthByAge, c.worthByAge);
+  }
+  platform::GetDebugLog().SetStderr(true);
+  EXPECT_NE(sim::LifeSeed(1, "climber", 0), sim::LifeSeed(1, "climber", 1));
+  EXPECT_NE(sim::LifeSeed(1, "climber", 0), sim::LifeSeed(1, "worker", 0));
+  EXPECT_NE(sim::LifeSeed(1, "climber", 0), sim::LifeSeed(2, "climber", 0));
+}
+
+TEST(SimulatorReport, TableAndPageFromTheLives) {
+  sim::Life dead;
+  dead.strategy = "bottles";
+  dead.cause = "mood";
+  dead.endAge = 18;
+  dead.worthByAge = {10};
+  dead.milestones = {{"box", 4}};
+  dead.bought = {"meal:Beer"};
+  dead.income["bottles sold"].money = 500;
+  sim::Life old = dead;
+  old.cause = "age";
+  old.endAge = 80;
+  old.worthByAge.assign(80 - 18 + 1, 1000);
+  old.milestones = {{"box", 8}};
+  const sim::Summary s = sim::Summarize("classic", "bottles", {dead, old});
+  EXPECT_EQ(s.lives, 2u);
+  EXPECT_DOUBLE_EQ(s.alive[0], 0.5);   // at 18 only the one that lived on
+  EXPECT_DOUBLE_EQ(s.alive[61], 0.5);  // at 79
+  EXPECT_DOUBLE_EQ(s.alive[62], 0.0);  // at 80, his fated age
+  EXPECT_EQ(s.causes.at("mood"), 1u);
+  EXPECT_EQ(s.milestones.at("box").reached, 2u);
+  EXPECT_DOUBLE_EQ(s.milestones.at("box").medianQuarterDays, 6);
+  EXPECT_EQ(s.bought.at("meal:Beer"), 2u);
+  EXPECT_EQ(s.income.at("bottles sold").money, 500);
+
+  std::ostringstream table, html;
+  sim::WriteTable(table, {s});
+  EXPECT_NE(table.str().find("classic / bottles: 2 lives"), std::string::npos) << table.str();
+  sim::WriteHtml(html, {s}, "t <&>");
+  const std::string page = html.str();
+  EXPECT_NE(page.find("<svg"), std::string::npos);
+  EXPECT_NE(page.find("t &lt;&amp;&gt;"), std::string::npos);
+  // It opens anywhere: no script, nothing fetched.
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_EQ(page.find("src="), std::string::npos);
+  EXPECT_EQ(page.find("href="), std::string::npos);
+}
+
+}  // namespace
