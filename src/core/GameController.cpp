@@ -8,6 +8,7 @@
 #include "app/Registry.h"
 #include "core/DigitGrouping.h"
 #include "core/Healthbar.h"
+#include "core/LifeExtras.h"
 #include "core/Moodbar.h"
 #include "core/Satietybar.h"
 #include "core/StatusBox.h"
@@ -24,6 +25,7 @@
 #include "shops/BusinessController.h"
 #include "shops/GovernmentController.h"
 #include "shops/HealthController.h"
+#include "shops/MagicShopController.h"
 #include "shops/MealDrinksController.h"
 #include "shops/ThePropertyController.h"
 #include "shops/TransportController.h"
@@ -490,6 +492,12 @@ void GameController::SaveGame() {
   sv.sRespectValue = RespectValue;
   platform::PrefsStore& prefs = platform::Prefs();
   prefs.SetString(kSaveKey, platform::WriteValue(sv).dump());
+  LifeExtras extras;
+  if (thingsController) {
+    extras.sDateToDie = boolToInt(thingsController->DateToDie);
+    extras.sAmulet = boolToInt(thingsController->Amulet);
+  }
+  extras.Store(prefs);
   if (!prefs.Save()) platform::Log("GameController: the life was not saved: " + prefs.lastError());
 }
 
@@ -550,6 +558,21 @@ void GameController::LoadGame() {
   dayToDie = sv.sDayToDie;
   Name = sv.sName;
   RespectValue = sv.sRespectValue;
+  // The magic shop's purchases: the record keeps eternal life as the fated age itself, the
+  // other two beside it.
+  std::vector<std::string> faults;
+  const LifeExtras extras = LifeExtras::Load(prefs, faults);
+  if (!faults.empty()) {
+    std::string all;
+    for (const std::string& f : faults) all += (all.empty() ? "" : "; ") + f;
+    platform::Log("GameController: " + all);
+    if (!prefs.Save()) platform::Log("GameController: " + prefs.lastError());
+  }
+  if (thingsController) {
+    thingsController->DateToDie = extras.sDateToDie != 0;
+    thingsController->Amulet = extras.sAmulet != 0;
+    thingsController->InfiniteLife = dayToDie >= MagicShopController::kImmortalFrom;
+  }
 }
 
 // A save this game cannot read is never overwritten unseen: it is moved to a key of its own

@@ -454,6 +454,11 @@ class Bot {
         }
   }
 
+  bool Blocked(const Rung& r) const {
+    auto it = blocked_.find(r.button);
+    return it != blocked_.end() && it->second > p_.quarterDays();
+  }
+
   bool Owned(const Rung& r) const {
     if (!r.flag) return false;
     if (p_.things().*r.flag) return true;
@@ -489,7 +494,9 @@ class Bot {
       probeJobs_ = true;
       return true;
     }
-    blocked_.insert(r.button);
+    fprintf(stderr, "refused %s: %s\n", r.button.c_str(),
+            p_.game().runtime().FindObject("statusBox")->text().c_str());
+    blocked_[r.button] = p_.quarterDays() + kRetryAfter;
     return false;
   }
 
@@ -497,7 +504,7 @@ class Bot {
   bool Climb() {
     const Rung* next = nullptr;
     for (const Rung& r : ladder_) {
-      if (Owned(r) || blocked_.count(r.button) || !Affordable(r)) continue;
+      if (Owned(r) || Blocked(r) || !Affordable(r)) continue;
       if (r.magic && !p_.shown("MagicShop")) continue;
       if (r.respectNeed > p_.hero().RespectValue) continue;
       if (!next || r.cost + r.dollars * 60 < next->cost + next->dollars * 60) next = &r;
@@ -523,7 +530,7 @@ class Bot {
     double nextPay = now;
     if (topJob_ + 1 < jobs_.size()) nextPay = jobs_[topJob_ + 1].pay;
     for (const Rung& r : ladder_) {
-      if (Owned(r) || blocked_.count(r.button) || !Affordable(r)) continue;
+      if (Owned(r) || Blocked(r) || !Affordable(r)) continue;
       if (r.magic && !p_.shown("MagicShop")) continue;
       if (r.respectNeed > p_.hero().RespectValue) continue;
       const double price = static_cast<double>(r.cost + r.dollars * 60);
@@ -593,7 +600,9 @@ class Bot {
 
   bool Trade() {
     game::GameController& g = p_.hero();
-    if (NetWorth(g) > 2e9 || p_.quarterDays() < tradeAgain_) return false;
+    // Rich enough, and in roubles: time to climb with it, for good.
+    if (NetWorth(g) > 2e9 && g.DollarsValue <= 0) rich_ = true;
+    if (rich_ || p_.quarterDays() < tradeAgain_) return false;
     bool did = false;
     if (g.MoneyValue == 0 && Bonus()) did = true;
     if (g.DollarsValue <= 0 && g.MoneyValue > 0) {
@@ -642,13 +651,17 @@ class Bot {
   };
   std::vector<Job> jobs_;
   std::vector<Rung> ladder_, courses_;
-  std::set<std::string> blocked_;
+  // Rungs the game refused, and when to try them again: a refusal names what is missing, and
+  // the bot does not read it.
+  static constexpr int64_t kRetryAfter = 40;
+  std::map<std::string, int64_t> blocked_;
   std::vector<double> jobMean_;
   std::vector<int64_t> jobShifts_;
   size_t topJob_ = 0;
   bool probeJobs_ = true;
   int64_t nextGamble_ = 0;
   int64_t tradeAgain_ = 0;
+  bool rich_ = false;
 };
 
 }  // namespace

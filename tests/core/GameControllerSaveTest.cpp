@@ -178,9 +178,10 @@ TEST(GameControllerSave, ALifeComesBackAsItWasSaved) {
       {"GameController.dayToDie", "99999999"},
       {"GameController.Name", "\"Пётр \\\"Шило\\\"\""},
       {"#line1Text.text", "\"Пётр \\\"Шило\\\"\""},
-      {"ThingsController.DateToDie", "false"},
-      {"ThingsController.Amulet", "false"},
-      {"ThingsController.InfiniteLife", "false"},
+      // The magic shop's purchases come back too (kept beside the record).
+      {"ThingsController.DateToDie", "true"},
+      {"ThingsController.Amulet", "true"},
+      {"ThingsController.InfiniteLife", "true"},
       {"#StartGamePanel.shown", "false"},
       {"GameController.timeLeft", "10000"},
   };

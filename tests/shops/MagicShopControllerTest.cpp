@@ -134,7 +134,7 @@ TEST(MagicShopController, RefusalsTakeNothing) {
   }
 }
 
-TEST(MagicShopController, AfterAReloadTheMagicIsGoneButEternalLifeStays) {
+TEST(MagicShopController, AfterAReloadTheMagicStaysBought) {
   ShopsGame g;
   int64_t all = 0;
   for (int i = 0; i < 3; ++i) all += g.Int(Entry(i) + ".cost");
@@ -148,15 +148,9 @@ TEST(MagicShopController, AfterAReloadTheMagicIsGoneButEternalLifeStays) {
   ASSERT_EQ(g.Cmd("scene"), "\"GameScene\"");
   EXPECT_EQ(g.Int("GameController.dayToDie"), 99999999);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_FALSE(g.Flag(std::string("ThingsController.") + kFlags[i])) << kFlags[i];
-    EXPECT_EQ(shops::RowState(g, "magic", i), "for sale") << i;
+    EXPECT_TRUE(g.Flag(std::string("ThingsController.") + kFlags[i])) << kFlags[i];
+    EXPECT_EQ(shops::RowState(g, "magic", i), "bought") << i;
   }
-  EXPECT_EQ(FatedAge(g), g.Message("Immortal"));
-  // The fated age can be learnt again, and it is still out of reach.
-  g.Set("GameController.MoneyValue", g.Int(Entry(0) + ".cost"));
-  g.Ok("call MagicShopController.BuyBtton 0");
-  EXPECT_TRUE(g.Flag("ThingsController.DateToDie"));
-  g.Ok("frames 1");
   EXPECT_EQ(FatedAge(g), g.Message("Immortal"));
 }
 
