@@ -494,8 +494,6 @@ class Bot {
       probeJobs_ = true;
       return true;
     }
-    fprintf(stderr, "refused %s: %s\n", r.button.c_str(),
-            p_.game().runtime().FindObject("statusBox")->text().c_str());
     blocked_[r.button] = p_.quarterDays() + kRetryAfter;
     return false;
   }
