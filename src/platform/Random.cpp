@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 #include "platform/NumberText.h"
@@ -68,6 +69,21 @@ uint64_t ClockNow() {
       std::chrono::high_resolution_clock::now().time_since_epoch().count());
 }
 
+// The clock of the fresh draws, read once a draw. Where the system has a coarse clock (a few
+// nanoseconds to read, not tens) that one, mixed with the fine clock as it read at the first
+// draw so that two runs differ; within one of its ticks the process-wide counter tells the
+// generators apart, as it does within a tick of any clock.
+uint64_t DrawClock() {
+#ifdef CLOCK_MONOTONIC_COARSE
+  static const uint64_t start = ClockNow();
+  timespec now{};
+  if (::clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0)
+    return start ^
+           (static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec));
+#endif
+  return ClockNow();
+}
+
 std::atomic<uint64_t> gGeneratorCount{0};
 
 // SplitMix is a bijection, so for one base every index gives a different seed.
@@ -104,7 +120,7 @@ int32_t MersenneRandom::Range(int32_t minInclusive, int32_t maxExclusive) {
   return DrawInt(generator_, minInclusive, maxExclusive);
 }
 
-ClockSeededRandom::ClockSeededRandom() : clock_(ClockNow) {}
+ClockSeededRandom::ClockSeededRandom() : clock_(DrawClock) {}
 ClockSeededRandom::ClockSeededRandom(Clock clock) : clock_(clock) {}
 ClockSeededRandom::ClockSeededRandom(uint64_t seed) : seeded_(true), seed_(seed) {}
 

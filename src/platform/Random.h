@@ -61,7 +61,7 @@ class MersenneRandom : public RandomSource {
 class ClockSeededRandom : public RandomSource {
  public:
   using Clock = uint64_t (*)();               // a plain function: it is called on every draw
-  ClockSeededRandom();                        // high-resolution clock
+  ClockSeededRandom();                        // the system's clock
   explicit ClockSeededRandom(Clock clock);    // for tests that freeze the clock
   explicit ClockSeededRandom(uint64_t seed);  // deterministic
   float Range(float minInclusive, float maxInclusive) override;
