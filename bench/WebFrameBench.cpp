@@ -10,7 +10,17 @@
 
 namespace {
 
-void BM_GameSceneFrame(benchmark::State& state) {
+// Out of line, so that callgrind can count frames alone
+// (valgrind --tool=callgrind --toggle-collect='*SteadyFrame*' ... --benchmark_filter=...).
+[[gnu::noinline]] void SteadyFrame(app::Runtime& runtime) {
+  runtime.Frame(web::kWorkloadFrameSeconds);
+}
+
+// Frames of the game scene, every per-frame step run in each (what the page times in wasm, which
+// bench/web compares), or the steps left to the runtime: the same screen left alone settles, and
+// a settled frame skips them. That is what a player's idle frames cost where a shell still runs
+// them (the page and the terminal sleep instead).
+void GameSceneFrames(benchmark::State& state, bool everyStep) {
   std::string error;
   std::unique_ptr<app::Game> game =
       web::StartFrameWorkload(std::make_unique<platform::DirAssets>(STREETLIFE_ASSETS_DIR), error);
@@ -18,9 +28,15 @@ void BM_GameSceneFrame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  for (auto _ : state) game->runtime().Frame(web::kWorkloadFrameSeconds);
+  game->runtime().RunEveryStep(everyStep);
+  for (auto _ : state) SteadyFrame(game->runtime());
 }
+
+void BM_GameSceneFrame(benchmark::State& state) { GameSceneFrames(state, true); }
 // As many frames as the page runs, so that both see the same stretch of the game.
 BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond)->Iterations(web::kWorkloadFrames);
+
+void BM_SteadyGameSceneFrame(benchmark::State& state) { GameSceneFrames(state, false); }
+BENCHMARK(BM_SteadyGameSceneFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,13 +1,21 @@
-// What the web page costs a phone, measured in Debian's headless chromium on loopback:
-//   - the gzip size of everything the page loads on a first visit (budget 300 KB in all),
-//   - the time from navigation to the first drawn frame (budget 300 ms),
-//   - DOM writes in idle frames (budget 0),
-//   - one frame of the game scene in wasm against the same frame natively (budget within 2x).
+// What the web page costs a player, measured in Debian's headless chromium on loopback, each
+// figure against its budget (OVER marks a miss; nothing here fails):
+//   - bytes on the wire of a first visit, every request as served, and the same requests at
+//     gzip -9 (the budget: 200 KB),
+//   - navigation to the first painted frame on the phone profile, a new profile each run, beside
+//     a one-button page's in the same alternating runs (budget 300 ms),
+//   - tap to next paint of every button of the menu, the new-life window and the main screen on
+//     the phone profile, median and p90 (budget: p90 within 20 ms of the one-button page's),
+//   - animation frames and main-thread CPU while idle on the menu, the main screen and an open
+//     panel (budget 0.5 % of a core, frames only at the game's deadlines),
+//   - one frame of the game scene in wasm against the same frame natively (budget 1.5x).
+// The phone profile is a Pixel 5 with the CPU throttled four times. Runs that are compared are
+// taken in turns, so that a busy spell of the shared machine falls on both.
 // Usage (bench/web builds what it needs and calls this):
 //   node bench/web.mjs --page <build>/web [--native <streetlife_bench>] [--runs N]
-// Numbers only: nothing here fails on a budget; the summary marks what is over.
-import { readFile } from "node:fs/promises";
+import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { execFileSync } from "node:child_process";
+import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import zlib from "node:zlib";
@@ -24,133 +32,237 @@ const pageDir = path.resolve(option("--page", "build/wasm/web"));
 const nativeBench = option("--native", "");
 const runs = Number(option("--runs", "9"));
 
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const BUDGET = { wireKB: 200, firstPaintMs: 300, tapOverFloorMs: 20, idleCpuPercent: 0.5, ratio: 1.5 };
+const THROTTLE = 4;
+
+const sorted = (xs) => [...xs].sort((a, b) => a - b);
+const median = (xs) => sorted(xs)[Math.floor(xs.length / 2)];
+const p90 = (xs) => sorted(xs)[Math.min(xs.length - 1, Math.ceil(xs.length * 0.9) - 1)];
 const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
-const lines = [];
-const say = (s) => {
-  lines.push(s);
-  console.log(s);
+const ms = (x) => `${x.toFixed(0)} ms`;
+const spread = (xs, f = ms) => `median ${f(median(xs))} (${f(Math.min(...xs))}–${f(Math.max(...xs))}, N=${xs.length})`;
+const over = (miss) => (miss ? "  OVER" : "");
+const say = (s) => console.log(s);
+
+// Counts what the server sends: every request by path, and the bytes written to each socket.
+async function countingServer(dir) {
+  const server = await serve(dir, 0);
+  const sockets = [];
+  const requests = [];
+  server.on("connection", (s) => sockets.push(s));
+  server.on("request", (req) => requests.push(new URL(req.url, "http://x").pathname));
+  return {
+    server,
+    origin: `http://127.0.0.1:${server.address().port}`,
+    requests,
+    bytes: () => sockets.reduce((n, s) => n + s.bytesWritten, 0),
+    reset() {
+      requests.length = 0;
+      for (const s of sockets) s.destroy();
+      sockets.length = 0;
+    },
+  };
+}
+
+// After the page's first frame, the time of the paint that shows it (a message posted from the
+// next animation frame arrives after that frame's paint).
+const markFirstPaint = () => {
+  new PerformanceObserver((list) => {
+    if (!list.getEntriesByName("streetlife:first-frame").length) return;
+    requestAnimationFrame(() => {
+      const ch = new MessageChannel();
+      ch.port1.onmessage = () => { window.__firstPaint = performance.now(); };
+      ch.port2.postMessage(0);
+    });
+  }).observe({ type: "mark", buffered: true });
 };
 
-const server = await serve(pageDir, 0);
-const origin = `http://127.0.0.1:${server.address().port}`;
+// Tap to the paint that shows its result: the game's own frame is requested by the press, so it
+// runs before this one's animation frame.
+const tapToPaint = (id) => new Promise((resolve) => {
+  const el = document.querySelector(`[data-id="${id}"]`);
+  const t0 = performance.now();
+  el.click();
+  requestAnimationFrame(() => {
+    const ch = new MessageChannel();
+    ch.port1.onmessage = () => resolve(performance.now() - t0);
+    ch.port2.postMessage(0);
+  });
+});
+
+const FLOOR_PAGE = `<!doctype html><html lang="en"><meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>floor</title><button data-id="floor" style="min-height:48px">Tap</button><p data-id="out"></p>
+<script>
+  let n = 0;
+  document.querySelector("[data-id=floor]").addEventListener("click", () => {
+    document.querySelector("[data-id=out]").textContent = "tapped " + ++n;
+  });
+  requestAnimationFrame(() => performance.mark("streetlife:first-frame"));
+</script></html>`;
+
+const floorDir = await mkdtemp(path.join(os.tmpdir(), "streetlife-floor-"));
+await writeFile(path.join(floorDir, "index.html"), FLOOR_PAGE);
+const game = await countingServer(pageDir);
+const floor = await countingServer(floorDir);
 const { browser, devices } = await launch();
 const phone = { ...devices["Pixel 5"], locale: "en-US" };
 
+async function phonePage(throttled = true) {
+  const context = await browser.newContext(phone);
+  await context.addInitScript(markFirstPaint);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  if (throttled) await cdp.send("Emulation.setCPUThrottlingRate", { rate: THROTTLE });
+  return { context, page, cdp };
+}
+const firstPaint = (page) => page.waitForFunction(() => window.__firstPaint ?? null).then((h) => h.jsonValue());
+const shown = (page, id) => page.waitForSelector(`[data-id="${id}"]:not([hidden])`, { state: "visible" });
+
 try {
-  // --- size: every response of a first visit, the service worker's precache included ---------
+  // --- a first visit on the wire: the page, then the service worker's install -----------------
   {
-    const context = await browser.newContext(phone);
-    const fetched = new Set();
-    context.on("request", (r) => {
-      const u = new URL(r.url());
-      if (u.origin === origin) fetched.add(u.pathname === "/" ? "/index.html" : u.pathname);
-    });
-    const page = await context.newPage();
-    await page.goto(origin + "/");
-    await page.waitForFunction(() => performance.getEntriesByName("streetlife:first-frame").length > 0);
+    game.reset();
+    const { context, page } = await phonePage(false);
+    await page.goto(game.origin + "/");
+    await firstPaint(page);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
     await page.waitForTimeout(500);
     await context.close();
-    let total = 0;
-    const rows = [];
-    for (const p of [...fetched].sort()) {
-      const body = await readFile(path.join(pageDir, decodeURIComponent(p)));
-      const gz = zlib.gzipSync(body, { level: 9 }).length;
-      total += gz;
-      rows.push(`  ${p.padEnd(28)} ${kb(body.length).padStart(10)} raw ${kb(gz).padStart(10)} gzip`);
+    const wire = game.bytes();
+    const counts = new Map();
+    for (const p of game.requests) {
+      const file = p.endsWith("/") ? p + "index.html" : p;
+      counts.set(file, (counts.get(file) || 0) + 1);
     }
-    say("size of a first visit (each file once, gzip -9):");
-    for (const r of rows) say(r);
-    say(`  total ${kb(total)} gzip (budget 300 KB)${total > 300 * 1024 ? "  OVER" : ""}`);
+    let gzipTotal = 0;
+    say("a first visit (every request; sizes of the file at gzip -9):");
+    for (const [p, n] of [...counts].sort()) {
+      let gz = 0;
+      try {
+        gz = zlib.gzipSync(await readFile(path.join(pageDir, decodeURIComponent(p))), { level: 9 }).length;
+      } catch {
+        // a request for something the page has not got
+      }
+      gzipTotal += gz * n;
+      say(`  ${p.padEnd(28)} ${String(n).padStart(2)}x ${kb(gz).padStart(10)}`);
+    }
+    say(`  on the wire as served: ${kb(wire)}; as gzip -9: ${kb(gzipTotal)} (budget ${BUDGET.wireKB} KB)${over(gzipTotal > BUDGET.wireKB * 1024)}`);
   }
 
-  // --- time to the first drawn frame ----------------------------------------------------------
+  // --- navigation to the first painted frame, phone profile, new profile each run -------------
   {
-    const times = { cold: [], warm: [] };
+    const times = { game: [], floor: [] };
     for (let i = 0; i < runs; ++i) {
-      const context = await browser.newContext(phone);
-      const page = await context.newPage();
-      for (const kind of ["cold", "warm"]) {
-        // Cold: a new profile, nothing cached. Warm: the same profile again, the service worker
-        // serving every file.
-        if (kind === "warm") {
-          await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
-          await page.goto("about:blank");
-        }
-        await page.goto(origin + "/");
-        const t = await page.waitForFunction(() => {
-          const m = performance.getEntriesByName("streetlife:first-frame")[0];
-          return m ? m.startTime : null;
-        });
-        times[kind].push(await t.jsonValue());
+      for (const [kind, at] of [["game", game.origin + "/?no-worker"], ["floor", floor.origin + "/"]]) {
+        const { context, page } = await phonePage();
+        await page.goto(at);
+        times[kind].push(await firstPaint(page));
+        await context.close();
+      }
+    }
+    say(`navigation to the first painted frame, phone profile (${THROTTLE}x CPU), new profile, runs in turns:`);
+    say(`  game:            ${spread(times.game)} (budget ${BUDGET.firstPaintMs} ms)${over(median(times.game) > BUDGET.firstPaintMs)}`);
+    say(`  one-button page: ${spread(times.floor)}`);
+  }
+
+  // --- tap to next paint, phone profile --------------------------------------------------------
+  {
+    const taps = new Map();
+    const add = (name, t) => {
+      if (!taps.has(name)) taps.set(name, []);
+      taps.get(name).push(t);
+    };
+    for (let i = 0; i < runs; ++i) {
+      {
+        const { context, page } = await phonePage();
+        await page.goto(floor.origin + "/");
+        await firstPaint(page);
+        add("one-button page", await page.evaluate(tapToPaint, "floor"));
+        await context.close();
+      }
+      const { context, page } = await phonePage();
+      await page.goto(game.origin + "/?no-worker");
+      await firstPaint(page);
+      await shown(page, "btnNewGame");
+      add("menu: btnNewGame", await page.evaluate(tapToPaint, "btnNewGame"));
+      await shown(page, "StartGamePanel");
+      for (const id of ["btnAnotherName"]) {
+        if (await page.$(`[data-id="${id}"]`)) add(`new life: ${id}`, await page.evaluate(tapToPaint, id));
+      }
+      add("new life: btnStartLife (New life)", await page.evaluate(tapToPaint, "btnStartLife"));
+      await shown(page, "rublebar");
+      await page.waitForTimeout(300);
+      const buttons = await page.$$eval("button[data-id]", (els) => els
+        .filter((e) => !e.disabled && !e.closest(".window") && !e.closest("[hidden]") && e.getClientRects().length > 0)
+        .map((e) => e.dataset.id));
+      for (const id of buttons) {
+        if (!(await page.$(`[data-id="${id}"]:not([disabled])`))) continue;
+        add(`main screen: ${id}`, await page.evaluate(tapToPaint, id));
+        // Back to the main screen: the window that opened (if any) closes as the player closes it.
+        await page.keyboard.press("Escape");
+        await page.waitForTimeout(50);
+        const scene = await page.evaluate(() => !!document.querySelector('[data-id="rublebar"]'));
+        if (!scene) break; // the tap left the game screen (save and leave): the rest next run
       }
       await context.close();
     }
-    const fmt = (xs) => `median ${median(xs).toFixed(0)} ms (min ${Math.min(...xs).toFixed(0)}, max ${Math.max(...xs).toFixed(0)})`;
-    say(`navigation to first drawn frame, ${runs} runs:`);
-    say(`  first visit:   ${fmt(times.cold)} (budget 300 ms)${median(times.cold) > 300 ? "  OVER" : ""}`);
-    say(`  from cache:    ${fmt(times.warm)}`);
+    const floorP90 = p90(taps.get("one-button page"));
+    say(`tap to next paint, phone profile (${THROTTLE}x CPU), ${runs} runs:`);
+    for (const [name, xs] of taps) {
+      const miss = name !== "one-button page" && p90(xs) > floorP90 + BUDGET.tapOverFloorMs;
+      say(`  ${name.padEnd(44)} median ${ms(median(xs)).padStart(6)}  p90 ${ms(p90(xs)).padStart(6)}  (N=${xs.length})${over(miss)}`);
+    }
+    say(`  budget: p90 within ${BUDGET.tapOverFloorMs} ms of the one-button page's ${ms(floorP90)}`);
   }
 
-  // --- DOM writes in idle frames ---------------------------------------------------------------
+  // --- idle: animation frames and main-thread CPU ----------------------------------------------
   {
-    const context = await browser.newContext(phone);
-    const page = await context.newPage();
-    await page.goto(origin + "/?no-worker");
-    await page.tap('[data-id="btnNewGame"]');
-    await page.waitForSelector('[data-window="StartGamePanel"]:not([hidden])');
-    await page.tap('[data-id="btnStartLife"]');
-    await page.waitForSelector('[data-window="StartGamePanel"][hidden]', { state: "attached" });
-    await page.waitForTimeout(2000); // the banner has loaded, the bars have settled
-    const idle = await page.evaluate((frames) => new Promise((resolve) => {
-      const game = window.streetlife.game;
-      const original = game.frame.bind(game);
-      let reported = false;
-      game.frame = (s) => {
-        const r = original(s);
-        reported = r !== "";
-        return r;
-      };
-      let pending = 0;
-      const observer = new MutationObserver((records) => { pending += records.length; });
-      observer.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
-      const out = { frames: 0, idleFrames: 0, idleWrites: 0, busyFrames: 0, busyWrites: 0 };
-      const step = () => {
-        // The renderer's callback ran before this one in the same frame, and its writes have been
-        // delivered to the observer by now; takeRecords catches any still queued.
-        queueMicrotask(() => {
-          observer.takeRecords().forEach(() => ++pending);
-          if (out.frames > 0) {
-            if (reported) { ++out.busyFrames; out.busyWrites += pending; } else { ++out.idleFrames; out.idleWrites += pending; }
-          }
-          pending = 0;
-          if (++out.frames > frames) {
-            observer.disconnect();
-            game.frame = original;
-            resolve(out);
-          } else {
-            requestAnimationFrame(step);
-          }
-        });
-      };
-      requestAnimationFrame(step);
-    }), 600);
+    const { context, page, cdp } = await phonePage(false);
+    await cdp.send("Performance.enable");
+    const busy = async () => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+    const idleFor = async (label, seconds = 5) => {
+      await page.waitForTimeout(1500); // what the last tap set off has settled
+      const before = await busy();
+      const frames = await page.evaluate((s) => new Promise((resolve) => {
+        const request = window.requestAnimationFrame;
+        let count = 0;
+        window.requestAnimationFrame = (f) => {
+          count += 1;
+          return request.call(window, f);
+        };
+        setTimeout(() => {
+          window.requestAnimationFrame = request;
+          resolve(count);
+        }, s * 1000);
+      }), seconds);
+      const cpu = ((await busy()) - before) / seconds * 100;
+      say(`  ${label.padEnd(24)} ${(frames / seconds).toFixed(1).padStart(5)} frames/s  ${cpu.toFixed(2).padStart(5)} % of a core (budget ${BUDGET.idleCpuPercent} %)${over(cpu > BUDGET.idleCpuPercent)}`);
+    };
+    say("idle, unthrottled (the page's requested animation frames; main-thread task time):");
+    await page.goto(game.origin + "/?no-worker");
+    await firstPaint(page);
+    await idleFor("menu");
+    await page.click('[data-id="btnNewGame"]');
+    await shown(page, "StartGamePanel");
+    await page.click('[data-id="btnStartLife"]');
+    await shown(page, "rublebar");
+    await idleFor("main screen");
+    await page.click('[data-id="btnMealandDrinks"]');
+    await shown(page, "panelMealandDrinks");
+    await idleFor("an open panel");
     await context.close();
-    say(`DOM writes over ${idle.frames - 1} frames on the main screen, nothing pressed:`);
-    say(`  idle frames (the game reported nothing): ${idle.idleFrames}, DOM writes in them: ${idle.idleWrites} (budget 0)${idle.idleWrites ? "  OVER" : ""}`);
-    say(`  frames with a change (the banner's tips): ${idle.busyFrames}, DOM writes in them: ${idle.busyWrites}`);
   }
 
   // --- one game frame: wasm against native -----------------------------------------------------
-  // The same workload both ways (src/shells/web/FrameWorkload.h), in short runs taken in turns, a
-  // wasm run then a native one, so that a busy spell of a shared machine falls on both; the
-  // fastest of each counts (load only ever slows a run down). A first wasm run warms the JIT.
+  // The same workload both ways (src/shells/web/FrameWorkload.h: every per-frame step run), in
+  // short runs taken in turns, a wasm run then a native one; the fastest of each counts (load
+  // only ever slows a run down). A first wasm run warms the JIT.
   {
     const rounds = 15;
     const context = await browser.newContext(phone);
     const page = await context.newPage();
-    await page.goto(origin + "/?bench&no-worker");
+    await page.goto(game.origin + "/?bench&no-worker");
     await page.waitForFunction(() => window.streetlife && window.streetlife.ready);
     const wasmRun = async () => {
       const r = JSON.parse(await page.evaluate(() => window.streetlife.module.benchmarkFrames(0)));
@@ -172,18 +284,20 @@ try {
       if (nativeBench) native.push(nativeRun());
     }
     await context.close();
-    const fmt = (xs) => `${Math.min(...xs).toFixed(2)} us (median ${median(xs).toFixed(2)})`;
-    say(`one frame of the game scene, a new life (fastest of ${rounds} runs of 3000 frames each way):`);
-    say(`  wasm in chromium: ${fmt(wasm)}`);
+    const us = (x) => `${x.toFixed(2)} us`;
+    say(`one busy frame of the game scene (every per-frame step), runs of 3000 frames in turns:`);
+    say(`  wasm in chromium: fastest ${us(Math.min(...wasm))}, ${spread(wasm, us)}`);
     if (nativeBench) {
       const ratio = Math.min(...wasm) / Math.min(...native);
-      say(`  native (g++):     ${fmt(native)}`);
-      say(`  wasm / native:    ${ratio.toFixed(2)}x (budget 2x)${ratio > 2 ? "  OVER" : ""}`);
+      say(`  native (g++):     fastest ${us(Math.min(...native))}, ${spread(native, us)}`);
+      say(`  wasm / native (fastest of each): ${ratio.toFixed(2)}x (budget ${BUDGET.ratio}x)${over(ratio > BUDGET.ratio)}`);
     } else {
       say("  native: not measured (pass --native <streetlife_bench>)");
     }
   }
 } finally {
   await browser.close();
-  server.close();
+  game.server.close();
+  floor.server.close();
+  await rm(floorDir, { recursive: true, force: true });
 }

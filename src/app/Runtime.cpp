@@ -1,5 +1,9 @@
 #include "app/Runtime.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "app/Registry.h"
 #include "platform/AdService.h"
 #include "platform/Assets.h"
@@ -63,19 +67,27 @@ void Runtime::Destroy() {
   scene_.reset();
 }
 
-void Runtime::Frame(float realSeconds) {
+void Runtime::Frame(double realSeconds) {
   using platform::Clock;
   ++Clock::frameCount;
-  Clock::deltaTime = realSeconds * Clock::timeScale;
-  Clock::time += Clock::deltaTime;
-  platform::Ads().Tick(Clock::deltaTime);
+  // In double: one frame that stands for many (a shell that slept) then adds what they would have.
+  const double seconds = realSeconds * Clock::timeScale;
+  Clock::deltaTime = static_cast<float>(seconds);
+  Clock::time += seconds;
+  platform::AdService& ads = platform::Ads();
+  const bool adsDue = !(ads.SecondsToNextChange() > seconds);
+  // Settled: the last frames changed nothing, nothing came in between and nothing is due before
+  // the per-frame steps, which would then write only what is already there, so none runs.
+  const bool settled = !everyStep_ && started_ && !adsDue && Unchanged();
+  ads.Tick(seconds);
   if (scene_) {
     if (!started_) {
       started_ = true;
       // A component list cannot change during a frame: scenes switch at its end.
       for (auto& c : scene_->components) c->Start();
     }
-    for (auto& c : scene_->components) c->Update();
+    if (!settled)
+      for (auto& c : scene_->components) c->Update();
   }
   platform::RoutineScheduler::Current().Tick();
   if (!pendingScene_.empty()) {
@@ -83,9 +95,37 @@ void Runtime::Frame(float realSeconds) {
     name.swap(pendingScene_);
     Switch(name);
   }
+  // Changes made between frames (a press) count for this frame.
+  const uint64_t revision = Object::LatestRevision();
+  const uint64_t activity = platform::RoutineScheduler::Current().activity();
+  const bool changed = adsDue || revision != seenRevision_ || activity != seenActivity_;
+  seenRevision_ = revision;
+  seenActivity_ = activity;
+  quietFrames_ = changed ? 0 : quietFrames_ + 1;
+}
+
+bool Runtime::Unchanged() const {
+  // One component's per-frame step may change a value that another one shows only in the next
+  // frame (the counters' texts that the specifications sheet copies): two quiet frames in a row
+  // say that the per-frame steps have settled.
+  constexpr int kSettled = 2;
+  return scene_ && quietFrames_ >= kSettled && pendingScene_.empty() &&
+         Object::LatestRevision() == seenRevision_ &&
+         platform::RoutineScheduler::Current().activity() == seenActivity_;
+}
+
+double Runtime::NextFrameIn() const {
+  if (!started_ || !Unchanged()) return 0;
+  const platform::RoutineScheduler& routines = platform::RoutineScheduler::Current();
+  const double game = std::min(routines.SecondsToNextStep(), platform::Ads().SecondsToNextChange());
+  if (!(game > 0)) return 0;
+  const double scale = platform::Clock::timeScale;
+  const double real = std::isinf(game) || !(scale > 0) ? kLongestSleep : game / scale;
+  return std::min(real, kLongestSleep);
 }
 
 std::string Runtime::Press(Object* object) {
+  Wake();
   if (!object) return "not pressable: no object";
   if (!object->activeInHierarchy()) return "not pressable: " + object->id() + " is hidden";
   if (object->kind() == "button" && !object->interactable())
@@ -98,6 +138,7 @@ std::string Runtime::Press(Object* object) {
 }
 
 std::string Runtime::Slide(Object* slider, float value) {
+  Wake();
   if (!slider || slider->kind() != "slider") return "not a slider";
   if (!slider->activeInHierarchy()) return "not pressable: " + slider->id() + " is hidden";
   if (!slider->interactable()) return "not pressable: " + slider->id() + " is disabled";
@@ -134,11 +175,13 @@ void Runtime::Invoke(const platform::Binding& b, const Json* value) {
 }
 
 void Runtime::Pause(bool paused) {
+  Wake();
   if (!scene_) return;
   for (auto& c : scene_->components) c->OnApplicationPause(paused);
 }
 
 void Runtime::Focus(bool focused) {
+  Wake();
   if (!scene_) return;
   for (auto& c : scene_->components) c->OnApplicationFocus(focused);
 }

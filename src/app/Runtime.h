@@ -30,8 +30,25 @@ class Runtime : public platform::Engine {
 
   // One frame: ad events → before-first-frame steps → per-frame steps → due routine steps → a
   // pending scene load. Throws platform::SceneError when the scene to load is broken (the
-  // current scene then stays).
-  void Frame(float realSeconds);
+  // current scene then stays). A settled frame (see NextFrameIn) skips the per-frame steps, which
+  // would change nothing.
+  void Frame(double realSeconds);
+
+  // Real seconds until the game next needs a frame, for a shell that sleeps between frames: 0 when
+  // it needs the next one (input came, something changed in the last frames, a routine or the
+  // advertising service is due), else the time to the next deadline, and never more than
+  // kLongestSleep: what the game reads from outside itself (the store, which another process or
+  // tab may write; a module that has stopped answering) shows within that. A shell that wakes
+  // early, for input, first runs a frame of the time slept, so that what the input starts waits
+  // from the moment it came.
+  double NextFrameIn() const;
+  static constexpr double kLongestSleep = 5;
+  // Something outside a frame and outside Press/Slide changed the game (a console's `set`, the
+  // application's pause): the next frames run whatever NextFrameIn said before.
+  void Wake() { quietFrames_ = 0; }
+  // Every frame runs every per-frame step, settled or not (for tests that compare the two, and
+  // for benchmarks of the steps themselves).
+  void RunEveryStep(bool on) { everyStep_ = on; }
 
   // Runs an object's on-click bindings; returns the reason when it cannot be pressed.
   std::string Press(platform::Object* object);
@@ -67,6 +84,8 @@ class Runtime : public platform::Engine {
 
  private:
   void Invoke(const platform::Binding& binding, const platform::Json* value);
+  // Nothing changed in the last frames nor since the last one.
+  bool Unchanged() const;
   void Switch(const std::string& name);
   void Destroy();
   void RefreshLabels();
@@ -78,6 +97,10 @@ class Runtime : public platform::Engine {
   std::vector<std::unique_ptr<platform::Object>> layers_;
   std::string pendingScene_;
   bool started_ = false;
+  // Frames in a row that changed no object and ran, started or stopped no routine.
+  int quietFrames_ = 0;
+  uint64_t seenRevision_ = 0, seenActivity_ = 0;
+  bool everyStep_ = false;
   bool quitRequested_ = false;
   bool quitHandled_ = false;
 };

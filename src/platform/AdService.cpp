@@ -1,6 +1,7 @@
 #include "platform/AdService.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/Object.h"
 
@@ -74,6 +75,10 @@ void TestAdService::ShowBanner(const std::string& unitId, int width, int height,
                                      instanceName});
 }
 
-void TestAdService::Tick(float) { events_.Deliver(); }
+void TestAdService::Tick(double) { events_.Deliver(); }
+
+double TestAdService::SecondsToNextChange() const {
+  return events_.queued() > 0 ? 0 : std::numeric_limits<double>::infinity();
+}
 
 }  // namespace platform

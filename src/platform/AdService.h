@@ -73,7 +73,11 @@ class AdService {
   virtual void ShowBanner(const std::string& unitId, int width, int height, AdPosition position,
                           int marginY, const std::string& instanceName) = 0;
   // Called by the runtime once a frame: delivers queued events and advances the service's clock.
-  virtual void Tick(float seconds) = 0;
+  virtual void Tick(double seconds) = 0;
+  // Game seconds until a Tick would change something (an event to deliver, a load that ends, a
+  // countdown's next whole second, the next banner tip): the runtime need not run frames before.
+  // 0 asks for every frame, which is what a provider that cannot tell gets.
+  virtual double SecondsToNextChange() const { return 0; }
   // The screen objects a provider draws by itself (a banner, a video with its close button), as
   // one tree handed over once, for the runtime to show beside every scene. Null for a provider
   // that draws nothing of its own (a network's SDK draws on its own surface).
@@ -105,7 +109,8 @@ class TestAdService : public AdService {
   void ShowInterstitial() override;
   void ShowBanner(const std::string& unitId, int width, int height, AdPosition position,
                   int marginY, const std::string& instanceName) override;
-  void Tick(float seconds) override;
+  void Tick(double seconds) override;
+  double SecondsToNextChange() const override;
 
  protected:
   AdEventHub events_;

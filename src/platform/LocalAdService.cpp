@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/DebugLog.h"
 #include "platform/Localization.h"
@@ -228,7 +229,7 @@ void LocalAdService::ShowTip(Object* target, int index) const {
   target->SetText(count == 0 ? "Streetlife" : Text(TipKey(index % count), "Streetlife"));
 }
 
-void LocalAdService::Tick(float seconds) {
+void LocalAdService::Tick(double seconds) {
   // A frame's time is never negative; a broken clock must not run adverts backwards.
   const double dt = std::isfinite(seconds) && seconds > 0 ? seconds : 0.0;
 
@@ -258,11 +259,31 @@ void LocalAdService::Tick(float seconds) {
       tip_ = (tip_ + 1) % std::max(TipCount(), 1);
       tipLeft_ = kTipSeconds;
     }
-    // Every frame, so a change of language reaches the banner at once.
-    ShowTip(banner_, tip_);
+    // Written again whenever the tip or the language changes, or anything else wrote the banner
+    // since (its revision is no longer ours), so a change of language reaches it at once.
+    const std::string& language = Localization().language();
+    if (tip_ != bannerTip_ || banner_->revision() != bannerRevision_ ||
+        language != bannerLanguage_) {
+      ShowTip(banner_, tip_);
+      bannerTip_ = tip_;
+      bannerRevision_ = banner_->revision();
+      bannerLanguage_ = language;
+    }
   }
 
   events_.Deliver();
+}
+
+double LocalAdService::SecondsToNextChange() const {
+  if (events_.queued() > 0) return 0;
+  double next = std::numeric_limits<double>::infinity();
+  for (const Load& l : loads_) next = std::min(next, l.left);
+  if (playing_) {
+    // The end, or the countdown's next whole second (it shows the seconds left rounded up).
+    next = std::min(next, playing_->left - (std::ceil(playing_->left) - 1));
+  }
+  if (banner_->activeSelf()) next = std::min(next, tipLeft_);
+  return std::max(next, 0.0);
 }
 
 }  // namespace platform

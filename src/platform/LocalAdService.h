@@ -50,7 +50,8 @@ class LocalAdService : public AdService {
   void ShowInterstitial() override;
   void ShowBanner(const std::string& unitId, int width, int height, AdPosition position,
                   int marginY, const std::string& instanceName) override;
-  void Tick(float seconds) override;
+  void Tick(double seconds) override;
+  double SecondsToNextChange() const override;
   // Hands the tree over once; the service keeps pointers into it, so whoever takes it keeps it
   // for as long as the service is used (the runtime does, until the game ends).
   std::unique_ptr<Object> TakeScreenLayer() override;
@@ -113,6 +114,10 @@ class LocalAdService : public AdService {
   int tip_ = 0;
   double tipLeft_ = 0;
   mutable std::string tipLanguage_;
+  // What the banner shows as this service last wrote it.
+  int bannerTip_ = -1;
+  uint64_t bannerRevision_ = 0;
+  std::string bannerLanguage_;
   mutable int tipCount_ = 0;
 
   std::unique_ptr<Object> owned_;  // the tree until the runtime takes it

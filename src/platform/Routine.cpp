@@ -1,6 +1,7 @@
 #include "platform/Routine.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace platform {
 
@@ -36,6 +37,7 @@ void RoutineScheduler::Start(Component* owner, const std::string& name, Routine 
 }
 
 void RoutineScheduler::Step(Instance& instance) {
+  ++activity_;
   ++depth_;
   Instance* outer = running_;
   running_ = &instance;
@@ -54,13 +56,19 @@ void RoutineScheduler::Step(Instance& instance) {
 
 void RoutineScheduler::Stop(Component* owner, const std::string& name) {
   for (auto& i : instances_)
-    if (i->owner == owner && i->name == name) i->stopped = dirty_ = true;
+    if (!i->stopped && i->owner == owner && i->name == name) {
+      i->stopped = dirty_ = true;
+      ++activity_;
+    }
   if (depth_ == 0) Compact();
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
   for (auto& i : instances_)
-    if (i->owner == owner) i->stopped = dirty_ = true;
+    if (!i->stopped && i->owner == owner) {
+      i->stopped = dirty_ = true;
+      ++activity_;
+    }
   if (depth_ == 0) Compact();
 }
 
@@ -83,9 +91,7 @@ void RoutineScheduler::Tick() {
     for (size_t k = 0; k < count; ++k) {
       Instance& i = *instances_[k];
       if (i.stopped || i.waitFrame >= Clock::frameCount) continue;
-      // A float wait against a sum of frame times: allow for the rounding of that sum.
-      if (Clock::time - i.waitStart + 1e-6 < static_cast<double>(i.handle.promise().waitSeconds))
-        continue;
+      if (!Due(i)) continue;
       Step(i);
     }
   } catch (...) {
@@ -93,6 +99,26 @@ void RoutineScheduler::Tick() {
     throw;
   }
   Compact();
+}
+
+// A float wait against a sum of frame times: allow for the rounding of that sum.
+bool RoutineScheduler::Due(const Instance& i) {
+  return !(Clock::time - i.waitStart + 1e-6 < static_cast<double>(i.handle.promise().waitSeconds));
+}
+
+// Never more than the true wait, so that a frame at this deadline finds the instance due.
+double RoutineScheduler::SecondsLeft(const Instance& i) {
+  if (Due(i)) return 0;
+  return static_cast<double>(i.handle.promise().waitSeconds) - (Clock::time - i.waitStart) - 1e-6;
+}
+
+double RoutineScheduler::SecondsToNextStep() const {
+  double next = std::numeric_limits<double>::infinity();
+  for (const auto& i : instances_) {
+    if (i->stopped) continue;
+    next = std::min(next, SecondsLeft(*i));
+  }
+  return next;
 }
 
 void RoutineScheduler::Compact() {

@@ -86,6 +86,11 @@ class RoutineScheduler {
   // Resumes every instance whose wait is over; runs after the frame's per-frame work.
   void Tick();
 
+  // Game seconds until the next instance is due (0: at the next frame), infinity when none waits.
+  double SecondsToNextStep() const;
+  // Counts starts, steps and stops: a frame that leaves it unchanged ran no routine.
+  uint64_t activity() const { return activity_; }
+
   static RoutineScheduler& Current();
 
  private:
@@ -99,12 +104,15 @@ class RoutineScheduler {
   };
   // Runs one step; rethrows an error the routine raised.
   void Step(Instance& instance);
+  static double SecondsLeft(const Instance& instance);
+  static bool Due(const Instance& instance);
   void Compact();
 
   std::vector<std::unique_ptr<Instance>> instances_;
   Instance* running_ = nullptr;
   int depth_ = 0;
   bool dirty_ = false;  // some instance has stopped and awaits removal
+  uint64_t activity_ = 0;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "shells/console/Console.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -112,7 +113,8 @@ class ObjectRoot : public platform::FieldRef {
 
 }  // namespace
 
-Console::Console(ConsoleOptions options) : fps_(options.fps > 0 ? options.fps : 60) {
+Console::Console(ConsoleOptions options)
+    : fps_(options.fps > 0 ? options.fps : 60), sleeping_(options.sleeping) {
   // The console answers `log` with what the game wrote; nothing goes to stderr behind its back.
   platform::GetDebugLog().SetCapture(true);
   platform::GetDebugLog().SetStderr(false);
@@ -122,21 +124,50 @@ Console::Console(ConsoleOptions options) : fps_(options.fps > 0 ? options.fps : 
 
 Console::~Console() = default;
 
-void Console::RunFrames(long long n) {
-  const float dt = 1.0f / static_cast<float>(fps_);
-  for (long long i = 0; i < n && !finished_; ++i) {
-    game_->runtime().Frame(dt);
-    if (game_->runtime().quitRequested()) {
-      game_->runtime().QuitApplication();
-      finished_ = true;
-    }
+void Console::Advance(long long frames) {
+  // A steady frame's time as a float, as steady frames always had; many as their exact sum.
+  const float frame = 1.0f / static_cast<float>(fps_);
+  game_->runtime().Frame(static_cast<double>(frames) * frame);
+  ++framesRun_;
+  if (game_->runtime().quitRequested()) {
+    game_->runtime().QuitApplication();
+    finished_ = true;
   }
+}
+
+void Console::RunFrames(long long n) {
+  if (!sleeping_) {
+    for (long long i = 0; i < n && !finished_; ++i) Advance(1);
+    return;
+  }
+  owed_ += n;
+  while (owed_ > 0 && !finished_) {
+    const double in = game_->runtime().NextFrameIn();
+    long long frames = 1;
+    if (in > 0) {
+      // The first frame of the grid at or past the deadline; none within this stretch: sleep on.
+      const double frame = 1.0f / static_cast<float>(fps_);
+      const double toDeadline = std::ceil(in / frame - 1e-9);
+      if (toDeadline > static_cast<double>(owed_)) return;
+      frames = std::max(1LL, static_cast<long long>(toDeadline));
+    }
+    Advance(frames);
+    owed_ -= frames;
+  }
+}
+
+void Console::CatchUp() {
+  if (owed_ == 0 || finished_) return;
+  Advance(owed_);
+  owed_ = 0;
 }
 
 std::optional<std::string> Console::Execute(const std::string& line) {
   std::string t = Trim(line);
   if (t.empty() || t[0] == '#') return std::nullopt;
   auto [command, rest] = SplitWord(t);
+  const bool passesTime = command == "frames" || command == "seconds";
+  if (sleeping_ && !passesTime) CatchUp();
   std::string answer;
   try {
     answer = Dispatch(command, rest);
@@ -149,6 +180,8 @@ std::optional<std::string> Console::Execute(const std::string& line) {
   for (char& c : answer)
     if (c == '\n' || c == '\r') c = ' ';
   if (answer.rfind("error: ", 0) == 0) failed_ = true;
+  // Whatever the command changed, the frames after it run.
+  if (!passesTime) game_->runtime().Wake();
   if (!finished_ && game_->runtime().quitRequested() && command != "event") {
     game_->runtime().QuitApplication();
     finished_ = true;
@@ -388,7 +421,9 @@ int Main(int argc, char** argv) {
       else if (a == "--fps") {
         options.fps = std::stoi(value());
         if (options.fps < 1 || options.fps > 1000) throw std::invalid_argument("--fps: 1..1000");
-      } else if (a == "--script")
+      } else if (a == "--sleeping")
+        options.sleeping = true;
+      else if (a == "--script")
         script = value();
       else
         throw std::invalid_argument("unknown option " + a);

@@ -15,6 +15,10 @@ namespace console {
 struct ConsoleOptions {
   app::GameOptions game;
   int fps = 60;
+  // Advance time as a shell that sleeps while the game is idle: `frames`/`seconds` run a frame
+  // only where the game asks for one (Runtime::NextFrameIn, on the grid of 1/fps), each with the
+  // time since the last, and any other command first runs a frame of the time slept.
+  bool sleeping = false;
 };
 
 class Console {
@@ -28,21 +32,29 @@ class Console {
   int Run(std::istream& in, std::ostream& out);
 
   bool finished() const { return finished_; }
+  // Frames the game has run (fewer than asked for when sleeping).
+  long long framesRun() const { return framesRun_; }
   bool failed() const { return failed_; }
   app::Game& game() { return *game_; }
 
  private:
   std::string Dispatch(const std::string& command, const std::string& rest);
   void RunFrames(long long n);
+  // One frame standing for `frames` frames of 1/fps.
+  void Advance(long long frames);
+  void CatchUp();
 
   std::unique_ptr<app::Game> game_;
   int fps_;
+  bool sleeping_;
+  long long owed_ = 0;  // frames' worth of time slept and not yet given to the game
+  long long framesRun_ = 0;
   bool finished_ = false;
   bool failed_ = false;
 };
 
 // `streetlife console [--assets DIR] [--prefs FILE | --memory-prefs] [--lang CODE] [--seed N]
-// [--fps N] [--script FILE]`; argv[0] is "console".
+// [--fps N] [--sleeping] [--script FILE]`; argv[0] is "console".
 int Main(int argc, char** argv);
 
 }  // namespace console

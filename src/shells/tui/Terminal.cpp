@@ -267,9 +267,13 @@ Terminal::Wake Terminal::Wait(double seconds) {
   if (!(seconds > 0)) seconds = 0;
   struct pollfd fd = {STDIN_FILENO, POLLIN, 0};
   struct timespec ts;
-  ts.tv_sec = static_cast<time_t>(seconds);
-  ts.tv_nsec = static_cast<long>((seconds - static_cast<double>(ts.tv_sec)) * 1e9);
-  int r = ::ppoll(&fd, 1, &ts, nullptr);
+  // Past a day is for ever: only input or a signal wakes the shell.
+  const bool forever = !(seconds < 86400);
+  if (!forever) {
+    ts.tv_sec = static_cast<time_t>(seconds);
+    ts.tv_nsec = static_cast<long>((seconds - static_cast<double>(ts.tv_sec)) * 1e9);
+  }
+  int r = ::ppoll(&fd, 1, forever ? nullptr : &ts, nullptr);
   if (r < 0) return errno == EINTR ? Wake::Interrupted : Wake::HangUp;
   if (r == 0) return Wake::Timeout;
   if (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) return Wake::HangUp;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -327,32 +328,53 @@ void Shell::Suspend() {
 void Shell::Run() {
   app::Runtime& rt = game_.runtime();
   const double period = 1.0 / fps_;
-  double next = Now(), last = next - period;
+  // Frames run while the game has something to do and at the deadlines it names; in between the
+  // shell sleeps until input, a signal, or the end of one of its own highlights and messages.
+  double last = Now() - period, next = Now();
+  double slept = 0;  // what the game asked the shell to wait after the last frame
   int emptyReads = 0;
+  auto frame = [&](double now) {
+    // A late frame passes the time that went by, up to a stop's worth past what was planned
+    // (after a sleep with nothing pending the time slept changes nothing).
+    const double longest = std::isinf(slept) ? kLongestFrame : slept + kLongestFrame;
+    RunFrame(static_cast<float>(std::clamp(now - last, 0.0, longest)));
+    last = now;
+    slept = rt.NextFrameIn();
+    next = last + std::max(period, slept);
+  };
   while (!quit_) {
     if (signals::QuitSignal()) break;
     if (signals::TakeSuspend()) {
       Suspend();
-      last = next = Now();
+      last = Now() - period;
+      next = Now();
     }
     double now = Now();
     if (now >= next) {
-      RunFrame(static_cast<float>(std::clamp(now - last, 0.0, kLongestFrame)));
-      last = now;
-      next += period;
-      if (next <= now) next = now + period;  // behind: carry on from here, never race to catch up
+      frame(now);
       if (rt.quitRequested()) break;
       Draw();
     }
-    Terminal::Wake wake = term_.Wait(next - Now());
+    const double shellDeadline =
+        std::min(highlights_.NextEnd(), sceneMessageUntil_ > now ? sceneMessageUntil_ : next);
+    Terminal::Wake wake = term_.Wait(std::min(next, shellDeadline) - Now());
     if (wake == Terminal::Wake::HangUp) break;
-    if (wake == Terminal::Wake::Timeout) continue;
+    if (wake == Terminal::Wake::Timeout) {
+      if (Now() < next) Draw();  // a highlight or a message ran out
+      continue;
+    }
     bool any = false;
     Event e;
     while (!quit_ && term_.Next(e)) {
+      // What the input starts must wait from now: the time slept goes to the game first.
+      if (!any && Now() - last > period) {
+        frame(Now());
+        if (rt.quitRequested()) break;
+      }
       any = true;
       Handle(e);
     }
+    if (any) next = std::min(next, last + period);
     if (wake == Terminal::Wake::Ready) {
       emptyReads = any ? 0 : emptyReads + 1;
       if (emptyReads >= kEmptyReadsForHangUp) break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "platform/DebugLog.h"
 #include "platform/Localization.h"
@@ -180,7 +181,9 @@ Json Bridge::Notice() const {
 std::string Bridge::Frame(double seconds) {
   if (!game_) return "";
   double dt = std::isfinite(seconds) && seconds > 0 ? seconds : 0.0;
-  if (dt > kMaxFrameSeconds) dt = kMaxFrameSeconds;
+  // A wait the game asked for is game time; a wait with nothing pending may pass as a stall.
+  const double longest = std::isfinite(planned_) ? planned_ + kMaxFrameSeconds : kMaxFrameSeconds;
+  if (dt > longest) dt = longest;
   if (!quit_) {
     try {
       game_->runtime().Frame(static_cast<float>(dt));
@@ -192,7 +195,13 @@ std::string Bridge::Frame(double seconds) {
     }
     AfterInput();
   }
+  planned_ = NextFrameIn();
   return Report();
+}
+
+double Bridge::NextFrameIn() const {
+  if (!game_ || quit_) return std::numeric_limits<double>::infinity();
+  return game_->runtime().NextFrameIn();
 }
 
 void Bridge::AfterInput() {

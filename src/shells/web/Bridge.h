@@ -47,9 +47,13 @@ class Bridge {
   const std::string& startupError() const { return startupError_; }
   bool running() const { return game_ != nullptr; }
 
-  // Steps one frame of `seconds` (clamped to 0..kMaxFrameSeconds; NaN counts as 0) and returns
-  // the report, "" when the screen stays as it is.
+  // Steps one frame of `seconds` (clamped to 0..kMaxFrameSeconds past the wait NextFrameIn last
+  // asked for; NaN counts as 0) and returns the report, "" when the screen stays as it is.
   std::string Frame(double seconds);
+  // Seconds the page may wait before the next frame: 0 for the next animation frame, infinity
+  // when only input (or the page coming back into view) needs one. A press or a slide made
+  // after a wait first needs a frame of the time waited, so that what it starts waits from then.
+  double NextFrameIn() const;
   // The report of what changed since the last one, without stepping.
   std::string Report();
 
@@ -92,6 +96,7 @@ class Bridge {
   std::string sceneError_;
   std::string language_;  // the table's language as last reported
   bool quit_ = false;
+  double planned_ = 0;  // the wait asked for after the last frame
   uint64_t noticeRevision_ = 1, noticeReported_ = 0;
 };
 

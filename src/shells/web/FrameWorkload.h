@@ -1,5 +1,7 @@
 // The frame that the web build and the native build are timed on, so that the two numbers
-// compare like with like: a new life in the game scene, a few frames after it began.
+// compare like with like: a new life in the game scene, a few frames after it began, with every
+// per-frame step run in every frame (a settled frame skips them and costs next to nothing, which
+// says nothing of either compiler).
 #pragma once
 
 #include <memory>
@@ -43,6 +45,7 @@ inline std::unique_ptr<app::Game> StartFrameWorkload(std::unique_ptr<platform::A
       error = "StartNewGame did not reach the game scene";
       return nullptr;
     }
+    rt.RunEveryStep(true);
   } catch (const std::exception& e) {
     error = e.what();
     return nullptr;

@@ -21,6 +21,7 @@ class WebGame {
 
   std::string startupError() const { return bridge_.startupError(); }
   std::string frame(double seconds) { return bridge_.Frame(seconds); }
+  double nextFrameIn() const { return bridge_.NextFrameIn(); }
   std::string press(uint32_t generation, uint32_t handle) {
     return bridge_.Press(generation, handle);
   }
@@ -77,6 +78,7 @@ EMSCRIPTEN_BINDINGS(streetlife) {
       .constructor<std::string>()
       .function("startupError", &web::WebGame::startupError)
       .function("frame", &web::WebGame::frame)
+      .function("nextFrameIn", &web::WebGame::nextFrameIn)
       .function("press", &web::WebGame::press)
       .function("slide", &web::WebGame::slide)
       .function("pause", &web::WebGame::pause)

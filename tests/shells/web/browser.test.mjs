@@ -201,6 +201,23 @@ try {
     expect(writes.length === 0, `idle frames wrote: ${writes.slice(0, 5).join("; ")}`);
   });
 
+  await check("an idle page requests no animation frames", async () => {
+    // Two seconds with nothing to do: a banner tip may turn over, nothing else asks for a frame.
+    const frames = await page.evaluate(() => new Promise((resolve) => {
+      const request = window.requestAnimationFrame;
+      let count = 0;
+      window.requestAnimationFrame = (f) => {
+        count += 1;
+        return request.call(window, f);
+      };
+      setTimeout(() => {
+        window.requestAnimationFrame = request;
+        resolve(count);
+      }, 2000);
+    }));
+    expect(frames <= 6, `an idle page asked for ${frames} animation frames in 2 s`);
+  });
+
   await check("a phone's page: viewport, touch targets, manifest, service worker", async () => {
     const viewport = await page.$eval("meta[name=viewport]", (m) => m.content);
     expect(/width=device-width/.test(viewport) && /viewport-fit=cover/.test(viewport), viewport);

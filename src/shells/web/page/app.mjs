@@ -506,21 +506,27 @@ function press(v) {
 function pressNow(v) {
   if (!game || stopped) return;
   try {
+    catchUp();
     const why = game.press(generation, v.h);
     if (why) console.info(`Streetlife: ${v.id}: ${why}`);
   } catch (e) {
     fail(e);
+    return;
   }
+  requestFrame();
 }
 
 function slide(v) {
   if (!game || stopped) return;
   try {
+    catchUp();
     const why = game.slide(generation, v.h, Number(v.input.value));
     if (why) console.info(`Streetlife: ${v.id}: ${why}`);
   } catch (e) {
     fail(e);
+    return;
   }
+  requestFrame();
 }
 
 let usingKeyboard = false;
@@ -547,6 +553,7 @@ document.addEventListener("visibilitychange", () => {
   } else {
     game.pause(false);
     lastTime = null; // the time away is not game time
+    requestFrame();
   }
 });
 window.addEventListener("pagehide", (e) => {
@@ -559,10 +566,16 @@ window.addEventListener("pageshow", (e) => {
   if (game && e.persisted) {
     game.pause(false);
     lastTime = null;
+    requestFrame();
   }
 });
-window.addEventListener("blur", () => game && game.focus(false));
-window.addEventListener("focus", () => game && game.focus(true));
+function focus(focused) {
+  if (!game || stopped) return;
+  game.focus(focused);
+  requestFrame();
+}
+window.addEventListener("blur", () => focus(false));
+window.addEventListener("focus", () => focus(true));
 
 // --- notices ---------------------------------------------------------------------------------
 
@@ -645,13 +658,34 @@ function fail(e) {
   showFatal(String(e && e.stack ? e.stack : e));
 }
 
-function frame(now) {
-  if (stopped) return;
+// Frames run while the game has something to do and at the deadlines it names; in between the
+// page requests none, so an idle game costs the phone nothing. Input, the page coming back into
+// view and focus wake it.
+let frameRequested = false;
+let wakeTimer = null;
+
+function requestFrame() {
+  if (wakeTimer !== null) {
+    clearTimeout(wakeTimer);
+    wakeTimer = null;
+  }
+  if (frameRequested || stopped) return;
+  frameRequested = true;
+  requestAnimationFrame(frame);
+}
+
+function step(now) {
   const seconds = lastTime === null ? 0 : (now - lastTime) / 1000;
   lastTime = now;
+  const report = game.frame(seconds);
+  if (report) applyReport(report);
+}
+
+function frame(now) {
+  frameRequested = false;
+  if (stopped) return;
   try {
-    const report = game.frame(seconds);
-    if (report) applyReport(report);
+    step(now);
   } catch (e) {
     fail(e);
     return;
@@ -662,7 +696,16 @@ function frame(now) {
     performance.mark("streetlife:first-frame");
     registerWorker();
   }
-  requestAnimationFrame(frame);
+  const wait = game.nextFrameIn();
+  if (!(wait > 0)) requestFrame();
+  else if (Number.isFinite(wait)) wakeTimer = setTimeout(requestFrame, wait * 1000);
+}
+
+// Before input: a game that slept gets the time it slept first, so that what the input starts
+// waits from the moment it came.
+function catchUp() {
+  if (frameRequested || lastTime === null) return;
+  step(performance.now());
 }
 
 // --- offline: the service worker ------------------------------------------------------------
@@ -724,7 +767,7 @@ async function main() {
   }
   game = started;
   window.streetlife.game = game;
-  requestAnimationFrame(frame);
+  requestFrame();
 }
 
 main();
