@@ -133,7 +133,7 @@ std::string Runtime::Press(Object* object) {
   if (object->onClick().empty()) return "not pressable: " + object->id() + " has no binding";
   // Copy: a binding may load a scene or change the list.
   std::vector<platform::Binding> bindings = object->onClick();
-  for (const auto& b : bindings) Invoke(b, nullptr);
+  Observed(*object, bindings, nullptr);
   return "";
 }
 
@@ -145,8 +145,29 @@ std::string Runtime::Slide(Object* slider, float value) {
   float stored = slider->SetValue(value);
   Json v = platform::JsonFromFloat(stored);
   std::vector<platform::Binding> bindings = slider->onValueChanged();
-  for (const auto& b : bindings) Invoke(b, &v);
+  Observed(*slider, bindings, &v);
   return "";
+}
+
+void Runtime::Observed(const Object& source, const std::vector<platform::Binding>& bindings,
+                       const Json* value) {
+  // Copies: an observer may come or go (its scene ends) while the bindings run.
+  std::vector<platform::InputObserver*> observers = inputObservers_;
+  for (platform::InputObserver* o : observers) o->BeforeInput(source);
+  for (const auto& b : bindings) Invoke(b, value);
+  observers = inputObservers_;
+  for (platform::InputObserver* o : observers) o->AfterInput(source);
+}
+
+void Runtime::AddInputObserver(platform::InputObserver* observer) {
+  if (observer && std::find(inputObservers_.begin(), inputObservers_.end(), observer) ==
+                      inputObservers_.end())
+    inputObservers_.push_back(observer);
+}
+
+void Runtime::RemoveInputObserver(platform::InputObserver* observer) {
+  inputObservers_.erase(std::remove(inputObservers_.begin(), inputObservers_.end(), observer),
+                        inputObservers_.end());
 }
 
 void Runtime::Invoke(const platform::Binding& b, const Json* value) {

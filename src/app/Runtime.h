@@ -78,6 +78,8 @@ class Runtime : public platform::Engine {
   void Quit() override;
   void DontDestroyOnLoad(platform::Object* object) override;
   std::string SystemLanguage() const override { return systemLanguage_; }
+  void AddInputObserver(platform::InputObserver* observer) override;
+  void RemoveInputObserver(platform::InputObserver* observer) override;
 
   // Told after every scene change (shells rebuild their view of the tree).
   std::function<void()> onSceneChanged;
@@ -89,12 +91,16 @@ class Runtime : public platform::Engine {
   void Switch(const std::string& name);
   void Destroy();
   void RefreshLabels();
+  // Runs `bindings` between the observers' before and after calls.
+  void Observed(const platform::Object& source, const std::vector<platform::Binding>& bindings,
+                const platform::Json* value);
 
   const platform::Assets& assets_;
   std::string systemLanguage_;
   std::unique_ptr<platform::Scene> scene_;
   std::vector<std::unique_ptr<platform::Object>> persistent_;
   std::vector<std::unique_ptr<platform::Object>> layers_;
+  std::vector<platform::InputObserver*> inputObservers_;
   std::string pendingScene_;
   bool started_ = false;
   // Frames in a row that changed no object and ran, started or stopped no routine.

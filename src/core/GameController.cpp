@@ -10,6 +10,7 @@
 #include "core/Healthbar.h"
 #include "core/LifeExtras.h"
 #include "core/Moodbar.h"
+#include "core/SavedLife.h"
 #include "core/Satietybar.h"
 #include "core/StatusBox.h"
 #include "core/ThingsController.h"
@@ -419,6 +420,7 @@ void GameController::DayLive(int32_t dayPart) {
   _dayPart = Plus(_dayPart, dayPart);
   if (_dayPart != 4) return;
   _dayPart = 0;
+  LifeStepScope day(lifeObserver, LifeStep::NewDay);
   currDayLive = Plus(currDayLive, 1);
   int32_t draw = platform::FreshRandom::Next(0, 20);
   platform::Log("Секретная лавка = 1, а выпало = " + platform::ToText(draw));
@@ -430,14 +432,17 @@ void GameController::DayLive(int32_t dayPart) {
     Show(MagicShop, false);
   }
   if (mealDrinksController) {
+    LifeStepScope step(lifeObserver, LifeStep::DailyMeals);
     mealDrinksController->BuySecretDrink(10);
     mealDrinksController->BuyBar(11);
   }
   if (healthController) {
+    LifeStepScope step(lifeObserver, LifeStep::DailyHealth);
     healthController->BuyGym(6);
     healthController->BuyPersonTrainer(7);
   }
   if (businessController) {
+    LifeStepScope step(lifeObserver, LifeStep::DailyBusiness);
     businessController->BuyOlderBomj(0);
     businessController->BuyCollectBottle(1);
   }
@@ -446,13 +451,19 @@ void GameController::DayLive(int32_t dayPart) {
 void GameController::DayDraw() {
   _day = currDayLive;
   if (currDayLive == 30) {
+    LifeStepScope month(lifeObserver, LifeStep::MonthEnd);
     currDayLive = 0;
     _month = Plus(_month, 1);
-    if (thingsController && thingsController->FlatRent && thePropertyController)
+    if (thingsController && thingsController->FlatRent && thePropertyController) {
+      LifeStepScope step(lifeObserver, LifeStep::Rent);
       thePropertyController->BuyButtonEveryMonth(3);
-    if (governmentController)
+    }
+    if (governmentController) {
+      LifeStepScope step(lifeObserver, LifeStep::Government);
       for (int32_t service = 0; service < 5; ++service) governmentController->BuyBtton(service);
+    }
     if (businessController) {
+      LifeStepScope step(lifeObserver, LifeStep::MonthlyBusiness);
       businessController->BuyPassFlat(2);
       businessController->BuyCreateBand(3);
       businessController->BuyPassOffice(4);
@@ -460,6 +471,7 @@ void GameController::DayDraw() {
     }
   }
   if (_month == 12) {
+    LifeStepScope birthday(lifeObserver, LifeStep::Birthday);
     currDayLive = 0;
     _month = 0;
     _year = Plus(_year, 1);
@@ -498,6 +510,8 @@ void GameController::SaveGame() {
     extras.sAmulet = boolToInt(thingsController->Amulet);
   }
   extras.Store(prefs);
+  // What is kept beside the record goes into the same write.
+  if (lifeObserver) lifeObserver->LifeSaving();
   if (!prefs.Save()) platform::Log("GameController: the life was not saved: " + prefs.lastError());
 }
 
@@ -676,7 +690,7 @@ void GameController::LoseGame() {
   left_ = true;
   platform::LoadScene("MainMenu");
   platform::PrefsStore& prefs = platform::Prefs();
-  prefs.DeleteKey(kSaveKey);
+  DeleteSavedLife(prefs, kSaveKey);
   if (!prefs.Save()) platform::Log("GameController: " + prefs.lastError());
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LifeSteps.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
@@ -221,6 +222,9 @@ class GameController : public platform::Component {
   int32_t timeLeftMagicShop = 2500;
   platform::Object* currOpenedPanel = nullptr;
   Save sv;
+  // Whatever watches this life (the journal): told of its steps and of its saving. Not a field
+  // of the scene.
+  LifeObserver* lifeObserver = nullptr;
 
   template <class V>
   void visit(V& v);

@@ -135,6 +135,7 @@ void AdBanner::Rewarded() {
   RewardedVideoBonus = false;
   GameController* game = GameController::Instance.get();
   if (!game) return;
+  LifeStepScope step(game->lifeObserver, LifeStep::Bonus);
   // Saturating: a fortune near the 64-bit limit stays a fortune instead of wrapping into a debt.
   CatalogueShop::Add(game->MoneyValue, game->MoneyValue == 0
                                            ? kBonusWhenBroke
@@ -145,11 +146,12 @@ void AdBanner::Rewarded() {
 
 void AdBanner::RewardedRestore() {
   RewardedVideoRestore = false;
+  GameController* game = GameController::Instance.get();
+  LifeStepScope step(game ? game->lifeObserver : nullptr, LifeStep::Restore);
   if (LoseScreen) LoseScreen->SetActive(false);
   if (healthbar) healthbar->SetHealth(0.25f);
   if (satietybar) satietybar->SetSatiety(0.25f);
   if (moodbar) moodbar->SetMood(0.25f);
-  GameController* game = GameController::Instance.get();
   if (!game) return;
   // A quarter in whole hundreds is at most a quarter of the amount, of the same sign: no step
   // here can leave the range of its type.

@@ -5,6 +5,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
 #include "platform/Localization.h"
+#include "core/SavedLife.h"
 #include "platform/PrefsStore.h"
 
 namespace game {
@@ -88,7 +89,7 @@ void MenuController::ExitGame() {
 
 void MenuController::DeleteSave() {
   platform::PrefsStore& prefs = platform::Prefs();
-  prefs.DeleteKey(SaveName);
+  DeleteSavedLife(prefs, SaveName);
   if (!prefs.Save()) platform::Log("MenuController: " + prefs.lastError());
 }
 

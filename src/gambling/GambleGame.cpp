@@ -145,8 +145,10 @@ void GambleGame::CheckResults() {
   // Paid once per pull, however often the stop is evaluated.
   if (prizeOwed_) {
     prizeOwed_ = false;
-    if (GameController* g = GameController::Instance.get())
+    if (GameController* g = GameController::Instance.get()) {
+      LifeStepScope step(g->lifeObserver, LifeStep::SlotResult);
       CatalogueShop::Add(g->MoneyValue, prizeValue);
+    }
   }
 }
 

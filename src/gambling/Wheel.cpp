@@ -128,6 +128,7 @@ void Wheel::ApplySector() {
   if (!s) return;
   if (winText) winText->SetText(s->text);
   GameController* g = GameController::Instance.get();
+  LifeStepScope step(g ? g->lifeObserver : nullptr, LifeStep::WheelResult);
   switch (s->effect) {
     case Effect::Win:
       if (g) CatalogueShop::Add(g->MoneyValue, s->amount);

@@ -7,6 +7,15 @@ namespace platform {
 
 class Object;
 
+// Told around every press and slider change that reaches its bindings, so that what watches the
+// life (the journal) needs no line in the code it watches.
+class InputObserver {
+ public:
+  virtual ~InputObserver() = default;
+  virtual void BeforeInput(const Object& source) = 0;
+  virtual void AfterInput(const Object& source) = 0;
+};
+
 class Engine {
  public:
   virtual ~Engine() = default;
@@ -17,6 +26,9 @@ class Engine {
   virtual void DontDestroyOnLoad(Object* object) = 0;
   // The device's language by name: "Russian", "English", "Ukrainian", "German", …
   virtual std::string SystemLanguage() const = 0;
+  // An observer stays registered until removed; the engine never owns it.
+  virtual void AddInputObserver(InputObserver* /*observer*/) {}
+  virtual void RemoveInputObserver(InputObserver* /*observer*/) {}
 };
 
 void SetEngine(Engine* engine);

@@ -134,6 +134,7 @@ void Specifications::chooseHealth(bool isRandom, bool isPlus, methods methods, i
 }
 
 void Specifications::Fine() {
+  LifeStepScope step(gameController->lifeObserver, LifeStep::Fine);
   // A quarter of the money, truncated toward zero: a debt shrinks by a quarter too.
   const int64_t q = gameController->MoneyValue / 4;
   gameController->MoneyValue -= q;

@@ -79,8 +79,8 @@ Style StyleOf(const Object& o) {
   if (o.color().a < 0.6f) s.attr |= kDim;
   if (o.style == "title" || o.style == "money") s.attr |= kBold;
   if (s.fg == Ink::Default) {
-    if (o.style == "danger") s.fg = Ink::Red;
-    if (o.style == "mark" || o.style == "bought") s.fg = Ink::Green;
+    if (o.style == "danger" || o.style == "loss") s.fg = Ink::Red;
+    if (o.style == "mark" || o.style == "bought" || o.style == "gain") s.fg = Ink::Green;
   }
   if (o.style == "hint") s.attr |= kDim;
   return s;
@@ -114,7 +114,9 @@ class Painter {
 
  private:
   bool Skipped(const Object& o) const {
-    if (!o.activeSelf() || o.style == "decor") return true;
+    // The journal's last lines under the status box are the phone's; here the journal panel
+    // shows them, and the terminal keeps its rows for the game.
+    if (!o.activeSelf() || o.style == "decor" || o.style == "recent") return true;
     if (IsWindow(o) && &o != windowRoot) return true;
     return Pinned(o) && layer == 0 && !pinnedPass;
   }
