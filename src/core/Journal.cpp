@@ -127,6 +127,8 @@ void Journal::visit(V& v) {
   v("emptyText", emptyText);
   v("recentLines", recentLines);
   v("page", page);
+  v("entries", entries);
+  v("totals", totals);
 }
 
 template <class V>
@@ -160,8 +162,8 @@ void Journal::Awake() {
 
 void Journal::Start() {
   baseline_ = Take();
-  if (entries_.empty() && totals_.entries == 0) totals_.startQuarter = baseline_.quarter;
-  totals_.lastQuarter = std::max(totals_.lastQuarter, baseline_.quarter);
+  if (entries.empty() && totals.entries == 0) totals.startQuarter = baseline_.quarter;
+  totals.lastQuarter = std::max(totals.lastQuarter, baseline_.quarter);
   ready_ = true;
   dirty_ = true;
 }
@@ -177,13 +179,17 @@ void Journal::Update() {
   const GameController& g = *gameController;
   // The age chosen for a new life is where it begins, not time lived.
   if (g.StartGamePanel && g.StartGamePanel->activeSelf()) {
-    totals_.startQuarter = QuarterOf(g._year, g._month, g.currDayLive, g._dayPart);
-    totals_.lastQuarter = totals_.startQuarter;
+    totals.startQuarter = QuarterOf(g._year, g._month, g.currDayLive, g._dayPart);
+    totals.lastQuarter = totals.startQuarter;
   }
   // Cheap: the amounts and bars only. What changes them outside a press or a step (a console
   // command, a rule that marks no step) is still accounted for, as an entry of its own.
-  const bool changed = g.MoneyValue != baseline_.roubles || g.DollarsValue != baseline_.dollars ||
-                       g.BottlesValue != baseline_.bottles || g.RespectValue != baseline_.respect;
+  const bool changed =
+      g.MoneyValue != baseline_.roubles || g.DollarsValue != baseline_.dollars ||
+      g.BottlesValue != baseline_.bottles || g.RespectValue != baseline_.respect ||
+      (g.healthbar && Percent(g.healthbar->imgHealthBar) != baseline_.health) ||
+      (g.satietybar && Percent(g.satietybar->imgSatietybar) != baseline_.satiety) ||
+      (g.moodbar && Percent(g.moodbar->imgMoodbar) != baseline_.mood);
   if (changed) Catch();
   if (dirty_) Redraw();
 }
@@ -271,8 +277,16 @@ void Journal::Gather(Scope& scope, const Snapshot& now) {
   scope.from = now;
 }
 
+void Journal::Date(JournalEntry& e) const {
+  if (!gameController) return;
+  e.year = gameController->_year;
+  e.day = gameController->_month * 30 + gameController->currDayLive;
+  e.quarter = gameController->_dayPart + 1;
+}
+
 void Journal::Catch() {
   Scope pending;
+  Date(pending.entry);
   pending.what = Localized("Journal.OnItsOwn");
   pending.from = baseline_;
   const Snapshot now = Take();
@@ -295,11 +309,7 @@ void Journal::Begin(std::string what, Source source, bool always, bool pressed) 
   scope.always = always;
   scope.pressed = pressed;
   scope.from = scopes_.empty() ? baseline_ : scopes_.back().from;
-  if (gameController) {
-    scope.entry.year = gameController->_year;
-    scope.entry.day = gameController->_month * 30 + gameController->currDayLive;
-    scope.entry.quarter = gameController->_dayPart + 1;
-  }
+  Date(scope.entry);
   scopes_.push_back(std::move(scope));
 }
 
@@ -328,11 +338,7 @@ void Journal::End() {
 
 void Journal::Event(const std::string& key) {
   JournalEntry e;
-  if (gameController) {
-    e.year = gameController->_year;
-    e.day = gameController->_month * 30 + gameController->currDayLive;
-    e.quarter = gameController->_dayPart + 1;
-  }
+  Date(e);
   e.what = Localized(key);
   e.source = LifeTotals::SourceName(Source::Other);
   Write(std::move(e), Source::Other, false, true);
@@ -341,51 +347,52 @@ void Journal::Event(const std::string& key) {
 void Journal::Write(JournalEntry entry, Source source, bool counted, bool always) {
   if (!always && !entry.HasChanges() && entry.messages.empty()) return;
   Account(entry, source, counted);
-  entries_.push_back(std::move(entry));
-  while (entries_.size() > kKept) entries_.pop_front();
+  entries.push_back(std::move(entry));
+  if (entries.size() > kKept)
+    entries.erase(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(entries.size() - kKept));
   dirty_ = true;
 }
 
 void Journal::Account(const JournalEntry& e, Source source, bool counted) {
-  MoneyFlow& flow = totals_.Of(source);
+  MoneyFlow& flow = totals.Of(source);
   if (e.roubles > 0) flow.roublesIn = SaturatingAdd(flow.roublesIn, e.roubles);
   if (e.roubles < 0) flow.roublesOut = SaturatingAdd(flow.roublesOut, -std::max(e.roubles, -INT64_MAX));
   if (e.dollars > 0) flow.dollarsIn = SaturatingAdd(flow.dollarsIn, e.dollars);
   if (e.dollars < 0) flow.dollarsOut = SaturatingAdd(flow.dollarsOut, -std::max(e.dollars, -INT64_MAX));
   if (counted) flow.times = SaturatingAdd(flow.times, 1);
-  totals_.entries = SaturatingAdd(totals_.entries, 1);
+  totals.entries = SaturatingAdd(totals.entries, 1);
   if (!gameController) return;
   const GameController& g = *gameController;
   const LifeQuarter now = QuarterOf(g._year, g._month, g.currDayLive, g._dayPart);
-  totals_.lastQuarter = std::max(totals_.lastQuarter, now);
+  totals.lastQuarter = std::max(totals.lastQuarter, now);
 
   const int64_t worth = NetWorth();
-  if (totals_.peakQuarter < 0 || worth > totals_.peakWorth) {
-    totals_.peakWorth = worth;
-    totals_.peakQuarter = now;
+  if (totals.peakQuarter < 0 || worth > totals.peakWorth) {
+    totals.peakWorth = worth;
+    totals.peakQuarter = now;
   }
   const int64_t change = SaturatingAdd(
       SaturatingAdd(e.roubles, SaturatingMul(e.bottles, bestBottlePrice)),
       static_cast<int64_t>(std::trunc(std::clamp(static_cast<double>(e.dollars) * bestDollarRate,
                                                  -9.2e18, 9.2e18))));
-  if (change > totals_.largestGain) {
-    totals_.largestGain = change;
-    totals_.largestGainWhat = e.what;
-    totals_.largestGainQuarter = now;
+  if (change > totals.largestGain) {
+    totals.largestGain = change;
+    totals.largestGainWhat = e.what;
+    totals.largestGainQuarter = now;
   }
-  if (change < 0 && -change > totals_.largestLoss) {
-    totals_.largestLoss = -std::max(change, -INT64_MAX);
-    totals_.largestLossWhat = e.what;
-    totals_.largestLossQuarter = now;
+  if (change < 0 && -change > totals.largestLoss) {
+    totals.largestLoss = -std::max(change, -INT64_MAX);
+    totals.largestLossWhat = e.what;
+    totals.largestLossQuarter = now;
   }
-  if (thingsController && thingsController->Office && totals_.officeQuarter < 0)
-    totals_.officeQuarter = now;
+  if (thingsController && thingsController->Office && totals.officeQuarter < 0)
+    totals.officeQuarter = now;
   if (source == Source::Jobs && jobController && !g.JobValue.empty())
     for (size_t i = 0; i < jobController->shopJob.size(); ++i)
       if (jobController->shopJob[i].name == g.JobValue &&
-          static_cast<int32_t>(i) > totals_.bestJobIndex) {
-        totals_.bestJobIndex = static_cast<int32_t>(i);
-        totals_.bestJob = g.JobValue;
+          static_cast<int32_t>(i) > totals.bestJobIndex) {
+        totals.bestJobIndex = static_cast<int32_t>(i);
+        totals.bestJob = g.JobValue;
       }
 }
 
@@ -458,11 +465,7 @@ void Journal::StepEnds(LifeStep /*step*/) {
   if (!ready_ || scopes_.empty()) return;
   Scope& top = scopes_.back();
   // A step is dated when it happened: a new day on that day.
-  if (gameController) {
-    top.entry.year = gameController->_year;
-    top.entry.day = gameController->_month * 30 + gameController->currDayLive;
-    top.entry.quarter = gameController->_dayPart + 1;
-  }
+  Date(top.entry);
   End();
 }
 
@@ -475,8 +478,8 @@ void Journal::LifeSaving() {
   }
   JournalRecord record;
   record.version = kVersion;
-  record.totals = totals_;
-  record.entries.assign(entries_.begin(), entries_.end());
+  record.totals = totals;
+  record.entries.assign(entries.begin(), entries.end());
   platform::Prefs().SetString(kJournalKey, platform::WriteValue(record).dump());
 }
 
@@ -529,8 +532,8 @@ void Journal::Load() {
     SetAside(text, errors);
     return;
   }
-  totals_ = std::move(record.totals);
-  entries_.assign(record.entries.begin(), record.entries.end());
+  totals = std::move(record.totals);
+  entries.assign(record.entries.begin(), record.entries.end());
 }
 
 // Like an unreadable save: never overwritten unseen, moved to a key of its own (never over an
@@ -569,7 +572,7 @@ void Journal::Newer() {
 
 void Journal::Older() {
   const size_t perPage = std::max<size_t>(rowTitles.size(), 1);
-  const size_t pages = (entries_.size() + perPage - 1) / perPage;
+  const size_t pages = (entries.size() + perPage - 1) / perPage;
   if (static_cast<size_t>(page) + 1 < pages) ++page;
   dirty_ = true;
   Redraw();
@@ -630,11 +633,11 @@ void Journal::Redraw() {
   for (size_t i = 0; i < recentLines.size(); ++i) {
     platform::Object* line = recentLines[i];
     if (!line) continue;
-    if (i >= entries_.size()) {
+    if (i >= entries.size()) {
       Show(line, false);
       continue;
     }
-    const JournalEntry& e = entries_[entries_.size() - 1 - i];
+    const JournalEntry& e = entries[entries.size() - 1 - i];
     const Lines l = ChangeLines(e, rub, usd);
     std::string text = e.what;
     std::string changes = l.gains;
@@ -646,16 +649,16 @@ void Journal::Redraw() {
   if (!panel || !panel->activeSelf()) return;  // drawn when opened
   const size_t perPage = rowTitles.size();
   const size_t first = static_cast<size_t>(std::max(page, 0)) * perPage;
-  Show(emptyText, entries_.empty());
+  Show(emptyText, entries.empty());
   for (size_t r = 0; r < perPage; ++r) {
     const size_t n = first + r;
-    const bool shown = n < entries_.size();
+    const bool shown = n < entries.size();
     platform::Object* title = rowTitles[r];
     if (title && title->parent()) Show(title->parent(), shown);
     if (!shown) continue;
-    const JournalEntry& e = entries_[entries_.size() - 1 - n];
+    const JournalEntry& e = entries[entries.size() - 1 - n];
     const bool newDay = r == 0 || [&] {
-      const JournalEntry& newer = entries_[entries_.size() - n];
+      const JournalEntry& newer = entries[entries.size() - n];
       return newer.year != e.year || newer.day != e.day;
     }();
     platform::Object* day = At(rowDays, r);
@@ -671,11 +674,11 @@ void Journal::Redraw() {
     Show(losses, !l.losses.empty());
   }
   if (pageText && perPage > 0) {
-    const size_t last = std::min(first + perPage, entries_.size());
-    pageText->SetText(entries_.empty() ? ""
+    const size_t last = std::min(first + perPage, entries.size());
+    pageText->SetText(entries.empty() ? ""
                                        : platform::ToText(static_cast<int64_t>(first + 1)) + "–" +
                                              platform::ToText(static_cast<int64_t>(last)) + " / " +
-                                             platform::ToText(static_cast<int64_t>(entries_.size())));
+                                             platform::ToText(static_cast<int64_t>(entries.size())));
   }
 }
 

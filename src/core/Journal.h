@@ -15,7 +15,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +128,10 @@ class Journal : public platform::Component,
   // The main screen's last lines, newest first.
   std::vector<platform::Object*> recentLines;
   int32_t page = 0;
+  // The last entries of this life, oldest first, and its running totals: kept by the journal,
+  // read by the console, the summary and the odds.
+  std::vector<JournalEntry> entries;
+  LifeTotals totals;
 
   template <class V>
   void visit(V& v);
@@ -154,8 +157,6 @@ class Journal : public platform::Component,
   void Newer();
   void Older();
 
-  const std::deque<JournalEntry>& entries() const { return entries_; }
-  const LifeTotals& totals() const { return totals_; }
   // Net worth of the hero now, at the best rates.
   int64_t NetWorth() const;
 
@@ -199,6 +200,8 @@ class Journal : public platform::Component,
   void Catch();
   // An entry that is only an event (a bar run empty, the magic shop open), dated now.
   void Event(const std::string& key);
+  // Dates `e` now: the hero's age and the quarter of the day.
+  void Date(JournalEntry& e) const;
   void Write(JournalEntry entry, Source source, bool counted, bool always);
   void Account(const JournalEntry& entry, Source source, bool counted);
   void Redraw();
@@ -211,8 +214,6 @@ class Journal : public platform::Component,
   platform::Object* StatusBox() const;
 
   std::vector<std::pair<std::string, std::unique_ptr<platform::FieldRef>>> flags_;
-  std::deque<JournalEntry> entries_;
-  LifeTotals totals_;
   std::vector<Scope> scopes_;
   Snapshot baseline_;
   Snapshot lastEvents_;  // what the last event check saw: empty bars, the magic shop

@@ -3,7 +3,7 @@
 // the end of a life is made from these, never from the journal's last entries; the gambling
 // odds read this life's result at each game from the same flows.
 //
-//   const MoneyFlow& slot = journal->totals().Of(Source::Slot);
+//   const MoneyFlow& slot = journal->totals.Of(Source::Slot);
 //   slot.NetRoubles();  // prizes minus the pulls paid for, this life
 //   slot.times;         // pulls paid for
 #pragma once
