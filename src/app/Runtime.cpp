@@ -160,8 +160,8 @@ void Runtime::Observed(const Object& source, const std::vector<platform::Binding
 }
 
 void Runtime::AddInputObserver(platform::InputObserver* observer) {
-  if (observer && std::find(inputObservers_.begin(), inputObservers_.end(), observer) ==
-                      inputObservers_.end())
+  if (observer &&
+      std::find(inputObservers_.begin(), inputObservers_.end(), observer) == inputObservers_.end())
     inputObservers_.push_back(observer);
 }
 

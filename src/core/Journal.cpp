@@ -169,7 +169,8 @@ void Journal::Start() {
 }
 
 void Journal::OnDestroy() {
-  if (gameController && gameController->lifeObserver == this) gameController->lifeObserver = nullptr;
+  if (gameController && gameController->lifeObserver == this)
+    gameController->lifeObserver = nullptr;
   if (engine_) engine_->RemoveInputObserver(this);
   engine_ = nullptr;
 }
@@ -243,10 +244,10 @@ int64_t Journal::NetWorth() const {
   const double dollars = static_cast<double>(g.DollarsValue) * bestDollarRate;
   // Truncated toward zero and held within the range, like the exchange's own products.
   const double limit = 9223372036854775807.0;
-  const int64_t inRoubles = std::isnan(dollars)  ? 0
-                            : dollars >= limit   ? std::numeric_limits<int64_t>::max()
-                            : dollars <= -limit  ? std::numeric_limits<int64_t>::min()
-                                                 : static_cast<int64_t>(dollars);
+  const int64_t inRoubles = std::isnan(dollars) ? 0
+                            : dollars >= limit  ? std::numeric_limits<int64_t>::max()
+                            : dollars <= -limit ? std::numeric_limits<int64_t>::min()
+                                                : static_cast<int64_t>(dollars);
   return SaturatingAdd(SaturatingAdd(g.MoneyValue, inRoubles),
                        SaturatingMul(g.BottlesValue, bestBottlePrice));
 }
@@ -349,16 +350,19 @@ void Journal::Write(JournalEntry entry, Source source, bool counted, bool always
   Account(entry, source, counted);
   entries.push_back(std::move(entry));
   if (entries.size() > kKept)
-    entries.erase(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(entries.size() - kKept));
+    entries.erase(entries.begin(),
+                  entries.begin() + static_cast<std::ptrdiff_t>(entries.size() - kKept));
   dirty_ = true;
 }
 
 void Journal::Account(const JournalEntry& e, Source source, bool counted) {
   MoneyFlow& flow = totals.Of(source);
   if (e.roubles > 0) flow.roublesIn = SaturatingAdd(flow.roublesIn, e.roubles);
-  if (e.roubles < 0) flow.roublesOut = SaturatingAdd(flow.roublesOut, -std::max(e.roubles, -INT64_MAX));
+  if (e.roubles < 0)
+    flow.roublesOut = SaturatingAdd(flow.roublesOut, -std::max(e.roubles, -INT64_MAX));
   if (e.dollars > 0) flow.dollarsIn = SaturatingAdd(flow.dollarsIn, e.dollars);
-  if (e.dollars < 0) flow.dollarsOut = SaturatingAdd(flow.dollarsOut, -std::max(e.dollars, -INT64_MAX));
+  if (e.dollars < 0)
+    flow.dollarsOut = SaturatingAdd(flow.dollarsOut, -std::max(e.dollars, -INT64_MAX));
   if (counted) flow.times = SaturatingAdd(flow.times, 1);
   totals.entries = SaturatingAdd(totals.entries, 1);
   if (!gameController) return;
@@ -371,10 +375,10 @@ void Journal::Account(const JournalEntry& e, Source source, bool counted) {
     totals.peakWorth = worth;
     totals.peakQuarter = now;
   }
-  const int64_t change = SaturatingAdd(
-      SaturatingAdd(e.roubles, SaturatingMul(e.bottles, bestBottlePrice)),
-      static_cast<int64_t>(std::trunc(std::clamp(static_cast<double>(e.dollars) * bestDollarRate,
-                                                 -9.2e18, 9.2e18))));
+  const int64_t change =
+      SaturatingAdd(SaturatingAdd(e.roubles, SaturatingMul(e.bottles, bestBottlePrice)),
+                    static_cast<int64_t>(std::trunc(std::clamp(
+                        static_cast<double>(e.dollars) * bestDollarRate, -9.2e18, 9.2e18))));
   if (change > totals.largestGain) {
     totals.largestGain = change;
     totals.largestGainWhat = e.what;
@@ -396,7 +400,8 @@ void Journal::Account(const JournalEntry& e, Source source, bool counted) {
       }
 }
 
-// ---- Presses and steps ----------------------------------------------------------------------------
+// ---- Presses and steps
+// ----------------------------------------------------------------------------
 
 std::string Journal::PressName(const platform::Object& source) const {
   const platform::Object* panel = source.parent();
@@ -469,7 +474,8 @@ void Journal::StepEnds(LifeStep /*step*/) {
   End();
 }
 
-// ---- Saving ---------------------------------------------------------------------------------------
+// ---- Saving
+// ---------------------------------------------------------------------------------------
 
 void Journal::LifeSaving() {
   if (ready_ && scopes_.empty()) {
@@ -506,8 +512,7 @@ std::vector<std::string> Journal::ReadRecord(const std::string& text, JournalRec
       if (f.roublesIn < 0 || f.roublesOut < 0 || f.dollarsIn < 0 || f.dollarsOut < 0 ||
           f.times < 0) {
         errors.push_back(std::string(kJournalKey) + ".totals." +
-                         LifeTotals::SourceName(static_cast<Source>(i)) +
-                         ": a total below zero");
+                         LifeTotals::SourceName(static_cast<Source>(i)) + ": a total below zero");
         ok = false;
       }
     }
@@ -553,7 +558,8 @@ void Journal::SetAside(const std::string& text, const std::vector<std::string>& 
   ShowStatus(StatusBox(), Localized("Journal.SetAside") + " (" + key + ")");
 }
 
-// ---- The panel --------------------------------------------------------------------------------------
+// ---- The panel
+// --------------------------------------------------------------------------------------
 
 void Journal::Open() {
   page = 0;
@@ -676,9 +682,9 @@ void Journal::Redraw() {
   if (pageText && perPage > 0) {
     const size_t last = std::min(first + perPage, entries.size());
     pageText->SetText(entries.empty() ? ""
-                                       : platform::ToText(static_cast<int64_t>(first + 1)) + "–" +
-                                             platform::ToText(static_cast<int64_t>(last)) + " / " +
-                                             platform::ToText(static_cast<int64_t>(entries.size())));
+                                      : platform::ToText(static_cast<int64_t>(first + 1)) + "–" +
+                                            platform::ToText(static_cast<int64_t>(last)) + " / " +
+                                            platform::ToText(static_cast<int64_t>(entries.size())));
   }
 }
 

@@ -37,10 +37,10 @@ class JobController;
 
 // One entry as it is saved and shown.
 struct JournalEntry {
-  int32_t year = 0;     // the hero's age in years …
-  int32_t day = 0;      // … and days since his birthday
-  int32_t quarter = 0;  // of the day, 1..4
-  std::string what;     // "Jobs: Collect bottles", in the language it was played in
+  int32_t year = 0;                   // the hero's age in years …
+  int32_t day = 0;                    // … and days since his birthday
+  int32_t quarter = 0;                // of the day, 1..4
+  std::string what;                   // "Jobs: Collect bottles", in the language it was played in
   std::vector<std::string> messages;  // the status messages it showed, in order
   std::string source;                 // LifeTotals::SourceName
   int64_t roubles = 0;
@@ -102,9 +102,7 @@ struct JournalSourceRule {
   }
 };
 
-class Journal : public platform::Component,
-                public platform::InputObserver,
-                public LifeObserver {
+class Journal : public platform::Component, public platform::InputObserver, public LifeObserver {
  public:
   static constexpr size_t kKept = 500;
   static constexpr int32_t kVersion = 1;
@@ -186,7 +184,7 @@ class Journal : public platform::Component,
     Source source = Source::Other;
     bool always = false;   // written even without a change (a birthday)
     bool pressed = false;  // a press, not a step of the life
-    Snapshot from;        // where the part being gathered began
+    Snapshot from;         // where the part being gathered began
     JournalEntry entry;
     bool movedMoney = false;
   };

@@ -30,20 +30,20 @@ enum class Source : int32_t {
 inline constexpr int32_t kSourceCount = 16;
 
 enum class LifeStep : int32_t {
-  NewDay,          // the fourth quarter: the magic shop may open, the daily charges run
-  DailyMeals,      // the secret drink's and the bar's daily charge
-  DailyHealth,     // the gym's and the trainer's daily charge
-  DailyBusiness,   // the businesses' daily bottles
-  MonthEnd,        // every 30 days
-  Rent,            // the rented flat's month
-  Government,      // the five government services
-  MonthlyBusiness, // the businesses' monthly incomes
-  Birthday,        // every 12 months
-  Fine,            // an arrest
-  SlotResult,      // the slot machine's reels at rest
-  WheelResult,     // the wheel at rest
-  Bonus,           // the bonus video's reward
-  Restore,         // the restore video's reward
+  NewDay,           // the fourth quarter: the magic shop may open, the daily charges run
+  DailyMeals,       // the secret drink's and the bar's daily charge
+  DailyHealth,      // the gym's and the trainer's daily charge
+  DailyBusiness,    // the businesses' daily bottles
+  MonthEnd,         // every 30 days
+  Rent,             // the rented flat's month
+  Government,       // the five government services
+  MonthlyBusiness,  // the businesses' monthly incomes
+  Birthday,         // every 12 months
+  Fine,             // an arrest
+  SlotResult,       // the slot machine's reels at rest
+  WheelResult,      // the wheel at rest
+  Bonus,            // the bonus video's reward
+  Restore,          // the restore video's reward
 };
 
 class LifeObserver {
@@ -55,7 +55,8 @@ class LifeObserver {
   virtual void LifeSaving() = 0;
 };
 
-// Marks one step for the life's observer, if it has one: `LifeStepScope s(observer, LifeStep::Rent);`
+// Marks one step for the life's observer, if it has one: `LifeStepScope s(observer,
+// LifeStep::Rent);`
 class LifeStepScope {
  public:
   LifeStepScope(LifeObserver* observer, LifeStep step) : observer_(observer), step_(step) {

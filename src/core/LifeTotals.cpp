@@ -7,8 +7,8 @@ namespace game {
 namespace {
 
 constexpr const char* kSourceNames[kSourceCount] = {
-    "other", "bottles", "jobs",      "businesses", "exchange",  "slot",  "wheel", "bonus",
-    "food",  "health",  "study",     "rent",       "government", "purchases", "fines", "restore",
+    "other", "bottles", "jobs",  "businesses", "exchange",   "slot",      "wheel", "bonus",
+    "food",  "health",  "study", "rent",       "government", "purchases", "fines", "restore",
 };
 
 }  // namespace

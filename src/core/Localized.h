@@ -14,7 +14,9 @@ std::string Localized(const std::string& key);
 // `key` + ".One", ".Few" or ".Many" by the Russian rule (1 день, 2 дня, 5 дней, 11 дней, 21 день);
 // an English table gives ".Few" the same text as ".Many".
 std::string PluralKey(const std::string& key, int64_t n);
-inline std::string Plural(const std::string& key, int64_t n) { return Localized(PluralKey(key, n)); }
+inline std::string Plural(const std::string& key, int64_t n) {
+  return Localized(PluralKey(key, n));
+}
 
 // `pattern` with "{0}" replaced by `value`.
 std::string Fill(const std::string& pattern, const std::string& value);

@@ -9,11 +9,11 @@
 
 namespace {
 
+using game::Journal;
 using shops::Json;
 using shops::NoEffects;
 using shops::ShopsGame;
 using shops::With;
-using game::Journal;
 
 Json Entries(ShopsGame& g) { return g.Get("Journal.entries"); }
 
