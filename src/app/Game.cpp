@@ -30,6 +30,7 @@ std::vector<std::function<std::string()>>& Checks() {
 // process-wide accessors, which fall back to their defaults.
 void ReleaseServices() {
   platform::SetAdService(nullptr);
+  platform::SetShareTarget(nullptr);
   platform::SetAdSettings({});
   platform::SetEngineRandom(nullptr);
   platform::SetFreshRandom(nullptr);
@@ -91,6 +92,8 @@ Game::Game(GameOptions options) try {
   ads_ =
       options.ads ? std::move(options.ads) : std::make_unique<platform::LocalAdService>(adSettings);
   platform::SetAdService(ads_.get());
+  share_ = options.share ? std::move(options.share) : std::make_unique<platform::MemoryShare>();
+  platform::SetShareTarget(share_.get());
 
   // A new game is a new run: fresh clock, fresh table. Reading the table here lets a broken file
   // stop the game at once with its file and line, instead of failing in the middle of a scene.

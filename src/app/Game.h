@@ -14,6 +14,7 @@
 #include "platform/Assets.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
+#include "platform/Share.h"
 
 namespace app {
 
@@ -25,7 +26,8 @@ struct GameOptions {
   bool memoryPrefs = false;
   std::string languageCode;  // the device's language code; empty: from the environment
   std::optional<uint64_t> seed;
-  std::unique_ptr<platform::AdService> ads;  // null: the local provider (house adverts)
+  std::unique_ptr<platform::AdService> ads;      // null: the local provider (house adverts)
+  std::unique_ptr<platform::ShareTarget> share;  // null: kept in memory, as on a clipboard
   std::string firstScene = "MainMenu";
   // The game's own checks (the message keys); off for the engine's fixture scenes.
   bool startupChecks = true;
@@ -51,6 +53,7 @@ class Game {
   platform::ScriptedRandom& engineRandom() { return *engineRandom_; }
   platform::ScriptedRandom& freshRandom() { return *freshRandom_; }
   platform::AdService& ads() { return *ads_; }
+  platform::ShareTarget& share() { return *share_; }
   const platform::Assets& assets() const { return *assets_; }
 
   // The language code of the environment (LC_ALL, LC_MESSAGES, LANG).
@@ -64,6 +67,7 @@ class Game {
   std::unique_ptr<platform::RandomSource> engineBase_, freshBase_;
   std::unique_ptr<platform::ScriptedRandom> engineRandom_, freshRandom_;
   std::unique_ptr<platform::AdService> ads_;
+  std::unique_ptr<platform::ShareTarget> share_;
   std::unique_ptr<Runtime> runtime_;
 };
 

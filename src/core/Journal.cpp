@@ -25,7 +25,6 @@ namespace game {
 namespace {
 
 constexpr const char* kSaveKey = "SV";
-constexpr const char* kSetAsideKey = "Journal.corrupt";
 
 struct StepInfo {
   const char* key;  // of its name, under "Journal.Step."
@@ -97,7 +96,7 @@ void Append(std::string& list, const std::string& item) {
   list += (list.empty() ? "" : ", ") + item;
 }
 
-int64_t Difference(int64_t now, int64_t before) { return SaturatingAdd(now, -before); }
+int64_t Difference(int64_t now, int64_t before) { return SaturatingSub(now, before); }
 
 }  // namespace
 
@@ -263,6 +262,7 @@ void Journal::Gather(Scope& scope, const Snapshot& now) {
   e.satiety += now.satiety - from.satiety;
   e.mood += now.mood - from.mood;
   if (now.roubles != from.roubles || now.dollars != from.dollars) scope.movedMoney = true;
+  if (now.quarter > from.quarter && now.quarter - from.quarter <= 4) scope.timePassed = true;
   for (size_t i = 0; i < flags_.size(); ++i) {
     const uint64_t bit = uint64_t{1} << i;
     const std::string& name = flags_[i].first;
@@ -326,7 +326,8 @@ void Journal::End() {
     scopes_.back().from = now;
   done.entry.what = done.what;
   done.entry.source = LifeTotals::SourceName(done.source);
-  Write(std::move(done.entry), done.source, done.pressed && done.movedMoney, done.always);
+  Write(std::move(done.entry), done.source, done.pressed && done.movedMoney,
+        done.always || done.timePassed);
   if (!scopes_.empty()) return;
 
   // A bar that has just run empty, and the magic shop opening, are events of their own.
@@ -384,8 +385,9 @@ void Journal::Account(const JournalEntry& e, Source source, bool counted) {
     totals.largestGainWhat = e.what;
     totals.largestGainQuarter = now;
   }
-  if (change < 0 && -change > totals.largestLoss) {
-    totals.largestLoss = -std::max(change, -INT64_MAX);
+  const int64_t loss = change < 0 ? -std::max(change, -INT64_MAX) : 0;
+  if (loss > totals.largestLoss) {
+    totals.largestLoss = loss;
     totals.largestLossWhat = e.what;
     totals.largestLossQuarter = now;
   }
@@ -490,39 +492,19 @@ void Journal::LifeSaving() {
 }
 
 std::vector<std::string> Journal::ReadRecord(const std::string& text, JournalRecord& out) {
-  std::vector<std::string> errors;
-  platform::Json json = platform::ParseJson(text);
-  if (json.is_discarded()) {
-    errors.push_back(std::string(kJournalKey) + ": not valid JSON");
-    return errors;
-  }
-  platform::ReadContext ctx;
-  ctx.errors = &errors;
-  ctx.rejectUnknownMembers = true;
   JournalRecord record;
-  bool ok = platform::ReadRecord(record, json, ctx, kJournalKey);
-  if (ok && record.version != kVersion) {
-    errors.push_back(std::string(kJournalKey) + ".version: " + platform::ToText(record.version) +
-                     " is not a version this game reads (" + platform::ToText(kVersion) + ")");
-    ok = false;
+  std::vector<std::string> errors = ReadKept(kJournalKey, text, kVersion, record);
+  if (!errors.empty()) return errors;
+  for (int32_t i = 0; i < kSourceCount; ++i) {
+    const MoneyFlow& f = record.totals.flows[static_cast<size_t>(i)];
+    if (f.roublesIn < 0 || f.roublesOut < 0 || f.dollarsIn < 0 || f.dollarsOut < 0 || f.times < 0)
+      errors.push_back(std::string(kJournalKey) + ".totals." +
+                       LifeTotals::SourceName(static_cast<Source>(i)) + ": a total below zero");
   }
-  if (ok)
-    for (int32_t i = 0; i < kSourceCount; ++i) {
-      const MoneyFlow& f = record.totals.flows[static_cast<size_t>(i)];
-      if (f.roublesIn < 0 || f.roublesOut < 0 || f.dollarsIn < 0 || f.dollarsOut < 0 ||
-          f.times < 0) {
-        errors.push_back(std::string(kJournalKey) + ".totals." +
-                         LifeTotals::SourceName(static_cast<Source>(i)) + ": a total below zero");
-        ok = false;
-      }
-    }
-  if (ok && record.entries.size() > kKept) {
+  if (record.entries.size() > kKept)
     errors.push_back(std::string(kJournalKey) + ".entries: more than " +
                      platform::ToText(static_cast<int64_t>(kKept)));
-    ok = false;
-  }
-  if (ok) out = std::move(record);
-  if (!ok && errors.empty()) errors.push_back(std::string(kJournalKey) + ": not a journal");
+  if (errors.empty()) out = std::move(record);
   return errors;
 }
 
@@ -544,17 +526,7 @@ void Journal::Load() {
 // Like an unreadable save: never overwritten unseen, moved to a key of its own (never over an
 // earlier one), and the player is told; the life itself goes on with an empty journal.
 void Journal::SetAside(const std::string& text, const std::vector<std::string>& errors) {
-  platform::PrefsStore& prefs = platform::Prefs();
-  std::string key = kSetAsideKey;
-  for (int32_t n = 2; prefs.HasKey(key) && n < 1000000; ++n)
-    key = std::string(kSetAsideKey) + "." + platform::ToText(n);
-  prefs.SetString(key, text);
-  prefs.DeleteKey(kJournalKey);
-  std::string all;
-  for (const std::string& e : errors) all += (all.empty() ? "" : "; ") + e;
-  platform::Log("Journal: the saved journal cannot be read (" + all + "); kept under \"" + key +
-                "\", the life goes on with an empty one");
-  if (!prefs.Save()) platform::Log("Journal: " + prefs.lastError());
+  const std::string key = KeepAside(platform::Prefs(), kJournalKey, text, errors);
   ShowStatus(StatusBox(), Localized("Journal.SetAside") + " (" + key + ")");
 }
 

@@ -187,6 +187,7 @@ class Journal : public platform::Component, public platform::InputObserver, publ
     Snapshot from;         // where the part being gathered began
     JournalEntry entry;
     bool movedMoney = false;
+    bool timePassed = false;  // a quarter-day or a few, not the age chosen for a new life
   };
 
   Snapshot Take() const;
@@ -200,6 +201,7 @@ class Journal : public platform::Component, public platform::InputObserver, publ
   void Event(const std::string& key);
   // Dates `e` now: the hero's age and the quarter of the day.
   void Date(JournalEntry& e) const;
+  // Written when it changed something, showed a message, passed time or `always`.
   void Write(JournalEntry entry, Source source, bool counted, bool always);
   void Account(const JournalEntry& entry, Source source, bool counted);
   void Redraw();

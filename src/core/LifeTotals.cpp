@@ -19,6 +19,12 @@ int64_t SaturatingAdd(int64_t a, int64_t b) {
   return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
+int64_t SaturatingSub(int64_t a, int64_t b) {
+  int64_t difference = 0;
+  if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+  return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
 int64_t SaturatingMul(int64_t a, int64_t b) {
   int64_t product = 0;
   if (!__builtin_mul_overflow(a, b, &product)) return product;
@@ -26,8 +32,8 @@ int64_t SaturatingMul(int64_t a, int64_t b) {
                             : std::numeric_limits<int64_t>::max();
 }
 
-int64_t MoneyFlow::NetRoubles() const { return SaturatingAdd(roublesIn, -roublesOut); }
-int64_t MoneyFlow::NetDollars() const { return SaturatingAdd(dollarsIn, -dollarsOut); }
+int64_t MoneyFlow::NetRoubles() const { return SaturatingSub(roublesIn, roublesOut); }
+int64_t MoneyFlow::NetDollars() const { return SaturatingSub(dollarsIn, dollarsOut); }
 
 int64_t LifeTotals::GamblingNet() const {
   return SaturatingAdd(Of(Source::Slot).NetRoubles(), Of(Source::Wheel).NetRoubles());

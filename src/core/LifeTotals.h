@@ -94,6 +94,7 @@ struct LifeTotals {
 
 // Saturating arithmetic for the totals: a fortune near the limit stays a fortune.
 int64_t SaturatingAdd(int64_t a, int64_t b);
+int64_t SaturatingSub(int64_t a, int64_t b);
 int64_t SaturatingMul(int64_t a, int64_t b);
 
 }  // namespace game

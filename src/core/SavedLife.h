@@ -3,9 +3,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/LifeExtras.h"
+#include "platform/Json.h"
+#include "platform/NumberText.h"
 #include "platform/PrefsStore.h"
+#include "platform/Reflect.h"
 
 namespace game {
 
@@ -17,5 +21,38 @@ inline void DeleteSavedLife(platform::PrefsStore& prefs, const std::string& save
   prefs.DeleteKey(LifeExtras::kKey);
   prefs.DeleteKey(kJournalKey);
 }
+
+// Reads the value of `key` into `record` (a record with a `version` member): JSON, every member of
+// its type, no member it does not know, the version this game writes. Returns the faults, and
+// leaves `record` alone unless there are none.
+template <class R>
+std::vector<std::string> ReadKept(const std::string& key, const std::string& text, int32_t version,
+                                  R& record) {
+  std::vector<std::string> errors;
+  platform::Json json = platform::ParseJson(text);
+  if (json.is_discarded()) {
+    errors.push_back(key + ": not valid JSON");
+    return errors;
+  }
+  platform::ReadContext ctx;
+  ctx.errors = &errors;
+  ctx.rejectUnknownMembers = true;
+  R read;
+  bool ok = platform::ReadRecord(read, json, ctx, key);
+  if (ok && read.version != version) {
+    errors.push_back(key + ".version: " + platform::ToText(read.version) +
+                     " is not a version this game reads (" + platform::ToText(version) + ")");
+    ok = false;
+  }
+  if (ok) record = std::move(read);
+  if (!ok && errors.empty()) errors.push_back(key + ": not what this game writes there");
+  return errors;
+}
+
+// Moves an unreadable `text` of `key` to "<key>.corrupt" (then ".2", ".3", …, never over an
+// earlier one) for whoever wants to mend it, deletes `key`, logs why and saves the store. Returns
+// the key it went to.
+std::string KeepAside(platform::PrefsStore& prefs, const std::string& key, const std::string& text,
+                      const std::vector<std::string>& errors);
 
 }  // namespace game

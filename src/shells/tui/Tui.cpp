@@ -20,6 +20,7 @@
 #include "platform/Object.h"
 #include "platform/PrefsStore.h"
 #include "platform/Scene.h"
+#include "shells/tui/FileShare.h"
 #include "shells/tui/Input.h"
 #include "shells/tui/Terminal.h"
 #include "shells/tui/View.h"
@@ -441,6 +442,9 @@ int Main(int argc, char** argv) {
     return 2;
   }
   options.memoryPrefs = memoryPrefs;
+  // The summary's share action writes a file beside the saved life and says where.
+  options.share = std::make_unique<FileShare>(Directory(
+      options.prefsFile.empty() ? platform::FilePrefsStore::DefaultPath() : options.prefsFile));
 
   if (!SetUpLocale()) {
     std::cerr << "streetlife: no UTF-8 locale is available (tried the environment's and "

@@ -11,6 +11,7 @@
 #include "shells/web/FrameWorkload.h"
 #include "shells/web/LocalStoragePrefs.h"
 #include "shells/web/PackedAssets.h"
+#include "shells/web/WebShare.h"
 
 namespace web {
 namespace {
@@ -37,6 +38,7 @@ class WebGame {
     app::GameOptions o;
     o.assets = PackedAssets();
     o.prefs = std::make_unique<LocalStoragePrefs>();
+    o.share = std::make_unique<WebShare>();
     // An empty code would make the game ask the process environment, which a page has not got.
     o.languageCode = languageCode.empty() ? "en" : languageCode;
     return o;

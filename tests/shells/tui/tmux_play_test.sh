@@ -204,6 +204,16 @@ for ((i = 0; i < 100; i++)); do [[ $(health Health) != "$health2" ]] && break; s
 health3=$(health Health)
 [[ $health3 != "$health2" ]] || fail "eating again left health at $health2"
 
+step "run 3: the journal opens in the terminal, the meal newest, under its day"
+tm send-keys -t game Escape
+wait_gone "Leftovers from a bin"
+press "Journal"
+wait_for "The life's journal"
+wait_for "Food and drink: Leftovers from a bin"
+wait_for "20 years 0 days"
+tm send-keys -t game Escape
+wait_gone "The life's journal"
+
 step "run 3: SIGTERM ends the game the way quitting does"
 pid=$(game_pid)
 [[ -n $pid ]] || fail "no game process"

@@ -401,6 +401,51 @@ try {
     }
   });
 
+  await check("the journal: the main screen's last entries, the panel, and the summary shared", async () => {
+    const options = { ...phone, ...noWorker, permissions: ["clipboard-read", "clipboard-write"] };
+    errors.push(...await onOwnPage(options, "journal", async (p, at) => {
+      // Headless chromium has no share sheet; should a build grow one, the clipboard path is
+      // still the one under test.
+      await p.addInitScript(() => { delete Navigator.prototype.share; });
+      await p.goto(at);
+      await startNewLife(p);
+      await tap(p, "btnJob");
+      const job = await text(p, "jobName2");
+      await tap(p, "work2");
+      await waitShown(p, "journalRecent0");
+      const recent = await text(p, "journalRecent0");
+      expect(recent.includes(job) && /\+\d/.test(recent), `the last entry reads "${recent}"`);
+      await tap(p, "panelJobClose");
+      await tap(p, "btnJournal");
+      await waitShown(p, "panelJournal");
+      const title = await text(p, "journalTitle0");
+      const gains = await text(p, "journalGains0");
+      expect(title.includes(job), `the newest entry reads "${title}"`);
+      expect(/^\+\d/.test(gains), `its gains read "${gains}"`);
+      const colour = await p.$eval(sel("journalGains0"), (e) => getComputedStyle(e).color);
+      const loss = await p.$eval(sel("journalLosses0"), (e) => getComputedStyle(e).color);
+      expect(colour !== loss, `gains and losses are both ${colour}`);
+      await p.screenshot({ path: path.join(outDir, "journal.png") });
+      await tap(p, "panelJournalClose");
+      await waitHidden(p, "panelJournal");
+      // Work until satiety runs out, and let the countdown end the life.
+      await tap(p, "btnJob");
+      for (let i = 0; i < 30 && (await percent(p, "imgSatietybar")) > 0; i++) {
+        const before = await text(p, "rublebar");
+        await tap(p, "work2");
+        await waitTextChange(p, "rublebar", before);
+      }
+      await waitShown(p, "restoreGameEnd", 60000);
+      await waitShown(p, "summaryLine0");
+      await tap(p, "btnShareSummary");
+      await waitShown(p, "summaryShared");
+      const copied = await p.evaluate(() => navigator.clipboard.readText());
+      const first = await text(p, "summaryLine0");
+      expect(copied.includes(first) && copied.includes(job), `the clipboard holds "${copied}"`);
+      await p.screenshot({ path: path.join(outDir, "summary.png") });
+    }));
+  });
+
   await check("no errors in the browser's console", async () => {
     expect(errors.length === 0, errors.join("\n"));
   });

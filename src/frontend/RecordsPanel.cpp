@@ -1,0 +1,65 @@
+#include "frontend/RecordsPanel.h"
+
+#include <string>
+
+#include "app/Registry.h"
+#include "core/DigitGrouping.h"
+#include "core/Journal.h"
+#include "core/LifeRecords.h"
+#include "core/Localized.h"
+#include "platform/NumberText.h"
+#include "platform/PrefsStore.h"
+
+namespace game {
+
+template <class V>
+void RecordsPanel::visit(V& v) {
+  v("panel", panel);
+  v("lines", lines);
+  v("notice", notice);
+}
+
+template <class V>
+void RecordsPanel::operations(V& v) {
+  v("Open", &RecordsPanel::Open);
+  v("Close", &RecordsPanel::Close);
+}
+
+STREETLIFE_COMPONENT(RecordsPanel)
+
+void RecordsPanel::Open() {
+  std::string asideKey;
+  const LifeRecords r = LoadRecords(platform::Prefs(), asideKey);
+  const std::string none = Localized("Summary.None");
+  const std::string rub = Localized("Other.CurrencyRUB");
+  auto line = [](const char* key, const std::string& value) {
+    return Localized(key) + ": " + value;
+  };
+  const std::string texts[] = {
+      line("Records.Lives", platform::ToText(r.livesPlayed)),
+      line("Records.LongestLife", r.longestLife < 0 ? none : Journal::AgeText(r.longestLife)),
+      line("Records.RichestPeak",
+           r.livesPlayed > 0 ? GroupDigits(r.richestPeak) + " " + rub : none),
+      line("Records.FastestOffice", r.fastestOffice < 0
+                                        ? none
+                                        : platform::ToText(r.fastestOffice) + " " +
+                                              Plural("Records.Quarters", r.fastestOffice)),
+      line("Records.MostFromGambling", r.gambled ? Signed(r.mostFromGambling) + " " + rub : none),
+  };
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!lines[i]) continue;
+    lines[i]->SetActive(i < std::size(texts));
+    if (i < std::size(texts)) lines[i]->SetText(texts[i]);
+  }
+  if (notice) {
+    notice->SetActive(!asideKey.empty());
+    notice->SetText(asideKey.empty() ? "" : Localized("Records.SetAside") + " (" + asideKey + ")");
+  }
+  if (panel) panel->SetActive(true);
+}
+
+void RecordsPanel::Close() {
+  if (panel) panel->SetActive(false);
+}
+
+}  // namespace game
