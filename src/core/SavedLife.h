@@ -29,9 +29,10 @@ template <class R>
 std::vector<std::string> ReadKept(const std::string& key, const std::string& text, int32_t version,
                                   R& record) {
   std::vector<std::string> errors;
-  platform::Json json = platform::ParseJson(text);
+  std::string error;
+  platform::Json json = platform::ParseJson(text, &error);
   if (json.is_discarded()) {
-    errors.push_back(key + ": not valid JSON");
+    errors.push_back(key + ": not valid JSON (" + error + ")");
     return errors;
   }
   platform::ReadContext ctx;
