@@ -6,13 +6,13 @@ namespace {
 
 // 1: handed to the share sheet, 2: written to the clipboard, 0: neither is there. Both answer
 // later; a share sheet the player closes falls back to the clipboard. Nothing here may throw
-// through the C++ frames.
+// through the C++ frames. (No arrow functions: the macro's stringizing splits "=>".)
 EM_JS(int, streetlife_share_text, (const char* utf8), {
   try {
-    const text = UTF8ToString(utf8);
-    const copy = () = > navigator.clipboard.writeText(text).catch(() = > {});
+    var text = UTF8ToString(utf8);
+    var copy = function() { navigator.clipboard.writeText(text).catch(function(){}); };
     if (navigator.share) {
-      navigator.share({text}).catch(() = > {
+      navigator.share({text : text}).catch(function() {
         if (navigator.clipboard) copy();
       });
       return 1;
