@@ -1,7 +1,7 @@
 // What the journal costs: one action of the player (a purchase that passes a quarter-day, then
 // the frame after it) with the journal watching and with it detached; and an idle frame of the
-// game scene with and without it. The journal is written per action, never per frame: the idle
-// frames should not tell the two apart.
+// game scene, every per-frame step run, with and without it. The journal is written per action,
+// never per frame: the idle frames should not tell the two apart.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -60,6 +60,8 @@ void Idle(benchmark::State& state, bool watched) {
     return;
   }
   app::Runtime& runtime = c->game().runtime();
+  // The per-frame steps themselves, not the settled frames that skip them.
+  runtime.RunEveryStep(true);
   for (auto _ : state) runtime.Frame(1.0f / 60);
 }
 

@@ -288,13 +288,12 @@ void Journal::Date(JournalEntry& e) const {
 void Journal::Catch() {
   Scope pending;
   Date(pending.entry);
-  pending.what = Localized("Journal.OnItsOwn");
   pending.from = baseline_;
   const Snapshot now = Take();
   Gather(pending, now);
   baseline_ = now;
   if (!pending.entry.HasChanges()) return;
-  pending.entry.what = pending.what;
+  pending.entry.what = Localized("Journal.OnItsOwn");
   pending.entry.source = LifeTotals::SourceName(Source::Other);
   Write(std::move(pending.entry), Source::Other, false, false);
 }
@@ -350,7 +349,7 @@ void Journal::Write(JournalEntry entry, Source source, bool counted, bool always
   if (!always && !entry.HasChanges() && entry.messages.empty()) return;
   Account(entry, source, counted);
   entries.push_back(std::move(entry));
-  if (entries.size() > kKept)
+  if (entries.size() > kKept + kSlack)
     entries.erase(entries.begin(),
                   entries.begin() + static_cast<std::ptrdiff_t>(entries.size() - kKept));
   dirty_ = true;
@@ -487,7 +486,7 @@ void Journal::LifeSaving() {
   JournalRecord record;
   record.version = kVersion;
   record.totals = totals;
-  record.entries.assign(entries.begin(), entries.end());
+  record.entries.assign(entries.end() - static_cast<std::ptrdiff_t>(Shown()), entries.end());
   platform::Prefs().SetString(kJournalKey, platform::WriteValue(record).dump());
 }
 
@@ -550,7 +549,7 @@ void Journal::Newer() {
 
 void Journal::Older() {
   const size_t perPage = std::max<size_t>(rowTitles.size(), 1);
-  const size_t pages = (entries.size() + perPage - 1) / perPage;
+  const size_t pages = (Shown() + perPage - 1) / perPage;
   if (static_cast<size_t>(page) + 1 < pages) ++page;
   dirty_ = true;
   Redraw();
@@ -626,11 +625,12 @@ void Journal::Redraw() {
   }
   if (!panel || !panel->activeSelf()) return;  // drawn when opened
   const size_t perPage = rowTitles.size();
+  const size_t count = Shown();
   const size_t first = static_cast<size_t>(std::max(page, 0)) * perPage;
-  Show(emptyText, entries.empty());
+  Show(emptyText, count == 0);
   for (size_t r = 0; r < perPage; ++r) {
     const size_t n = first + r;
-    const bool shown = n < entries.size();
+    const bool shown = n < count;
     platform::Object* title = rowTitles[r];
     if (title && title->parent()) Show(title->parent(), shown);
     if (!shown) continue;
@@ -652,11 +652,11 @@ void Journal::Redraw() {
     Show(losses, !l.losses.empty());
   }
   if (pageText && perPage > 0) {
-    const size_t last = std::min(first + perPage, entries.size());
-    pageText->SetText(entries.empty() ? ""
-                                      : platform::ToText(static_cast<int64_t>(first + 1)) + "–" +
-                                            platform::ToText(static_cast<int64_t>(last)) + " / " +
-                                            platform::ToText(static_cast<int64_t>(entries.size())));
+    const size_t last = std::min(first + perPage, count);
+    pageText->SetText(count == 0 ? ""
+                                 : platform::ToText(static_cast<int64_t>(first + 1)) + "–" +
+                                       platform::ToText(static_cast<int64_t>(last)) + " / " +
+                                       platform::ToText(static_cast<int64_t>(count)));
   }
 }
 

@@ -14,6 +14,7 @@
 // an unreadable save, the player is told, and the life goes on with an empty journal.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -105,6 +106,9 @@ struct JournalSourceRule {
 class Journal : public platform::Component, public platform::InputObserver, public LifeObserver {
  public:
   static constexpr size_t kKept = 500;
+  // Entries past the last 500 are dropped a hundred at a time: dropping one with every new entry
+  // would move all the others every time. Only the last 500 are shown and saved.
+  static constexpr size_t kSlack = 100;
   static constexpr int32_t kVersion = 1;
 
   GameController* gameController = nullptr;
@@ -126,8 +130,8 @@ class Journal : public platform::Component, public platform::InputObserver, publ
   // The main screen's last lines, newest first.
   std::vector<platform::Object*> recentLines;
   int32_t page = 0;
-  // The last entries of this life, oldest first, and its running totals: kept by the journal,
-  // read by the console, the summary and the odds.
+  // The last entries of this life, oldest first (up to kSlack more than are kept), and its
+  // running totals: kept by the journal, read by the console, the summary and the odds.
   std::vector<JournalEntry> entries;
   LifeTotals totals;
 
@@ -212,6 +216,8 @@ class Journal : public platform::Component, public platform::InputObserver, publ
   Source PressSource(const platform::Object& source) const;
   int32_t Percent(platform::Object* image) const;
   platform::Object* StatusBox() const;
+  // The entries shown and saved: the last kKept.
+  size_t Shown() const { return std::min(entries.size(), kKept); }
 
   std::vector<std::pair<std::string, std::unique_ptr<platform::FieldRef>>> flags_;
   std::vector<Scope> scopes_;

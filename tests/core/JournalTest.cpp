@@ -188,8 +188,11 @@ TEST(Journal, ALifePastFiveHundredEntriesKeepsItsLastEntriesAndAllItsTotalsAcros
     g.Ok("press #buyMeal2");
     g.Ok("frames 1");
   }
-  const Json entries = Entries(g);
-  ASSERT_EQ(entries.size(), Journal::kKept);
+  const Json all = Entries(g);
+  ASSERT_GE(all.size(), Journal::kKept);
+  ASSERT_LE(all.size(), Journal::kKept + Journal::kSlack);
+  Json entries = Json::array();  // the last 500: what is shown and saved
+  for (size_t i = all.size() - Journal::kKept; i < all.size(); ++i) entries.push_back(all[i]);
   EXPECT_EQ(g.Int("Journal.totals.food.roublesOut"), 520);
   EXPECT_EQ(g.Int("Journal.totals.food.times"), 520);
   EXPECT_EQ(g.Money(), 480);
@@ -204,7 +207,12 @@ TEST(Journal, ALifePastFiveHundredEntriesKeepsItsLastEntriesAndAllItsTotalsAcros
   OneRoubleMeal(g);
   g.Ok("press #buyMeal2");
   EXPECT_EQ(g.Int("Journal.totals.food.roublesOut"), 521);
-  EXPECT_EQ(Entries(g).size(), Journal::kKept);
+  EXPECT_EQ(Entries(g).size(), Journal::kKept + 1);
+  // The panel pages through the last 500 only.
+  g.Ok("press #btnJournal");
+  for (int i = 0; i < 200; ++i) g.Ok("press #btnJournalOlder");
+  g.Ok("frames 1");
+  EXPECT_EQ(g.Text("#journalPage.text"), "499–500 / 500");
 }
 
 TEST(Journal, AnUnreadableJournalIsSetAsideTheLifeLoadsAndThePlayerIsTold) {
