@@ -4,7 +4,8 @@
 #                         into the unit tests, which run under node)
 #   streetlife_web        the page's module: streetlife_web.mjs + streetlife_web.wasm
 #   streetlife_page       the whole page in <build>/web/, ready to serve: the module, the
-#                         renderer, styles, manifest, icons and the service worker (built by ALL)
+#                         renderer, styles, manifest, icons and the service worker, with .br and
+#                         .gz copies of what compresses (built by ALL)
 #   streetlife_web_browser  ctest: the page in Debian's chromium, as a phone (tests/shells/web)
 
 set(STREETLIFE_WEB_SRC "${PROJECT_SOURCE_DIR}/src/shells/web")
@@ -73,8 +74,11 @@ add_custom_command(
   OUTPUT "${STREETLIFE_WEB_OUT}/sw.js" ${web_page_outputs}
   COMMAND "${CMAKE_COMMAND}" "-DSRC=${STREETLIFE_WEB_SRC}/page" "-DOUT=${STREETLIFE_WEB_OUT}"
           "-DFILES=${web_page_list}" -DMODULE=streetlife_web -P "${STREETLIFE_WEB_SRC}/Page.cmake"
+  # Brotli and gzip copies beside the files, for a server that sends them as they are.
+  COMMAND "${STREETLIFE_NODE}" "${STREETLIFE_WEB_SRC}/compress.mjs" "${STREETLIFE_WEB_OUT}"
   DEPENDS streetlife_web "$<TARGET_FILE:streetlife_web>" ${web_page_sources}
           "${STREETLIFE_WEB_SRC}/page/sw.js" "${STREETLIFE_WEB_SRC}/Page.cmake"
+          "${STREETLIFE_WEB_SRC}/compress.mjs"
   COMMENT "Assembling the web page in ${STREETLIFE_WEB_OUT}"
   VERBATIM)
 add_custom_target(streetlife_page ALL DEPENDS "${STREETLIFE_WEB_OUT}/sw.js")

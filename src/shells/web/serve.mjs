@@ -5,6 +5,8 @@
 // else: paths are decoded once and must stay inside the folder, so "/../" or an encoded
 // "%2e%2e" cannot read anything beside it. Every answer says "no-cache", so a rebuilt page is
 // what the next load gets; offline play is the service worker's job, not the HTTP cache's.
+// A file with a .br or .gz beside it (the build writes them) goes out as that, to a browser that
+// takes it, unless the file is newer than its compressed copy.
 import { createServer } from "node:http";
 import { createReadStream } from "node:fs";
 import { stat } from "node:fs/promises";
@@ -42,6 +44,24 @@ export function resolveRequest(root, url) {
   return file;
 }
 
+// What to send for `file`: its brotli or gzip copy when the browser accepts that encoding and the
+// copy is not older than the file, else the file itself.
+async function encoded(file, info, acceptEncoding = "") {
+  const accepted = new Set(String(acceptEncoding).split(",")
+    .filter((e) => !/;\s*q=0(\.0*)?\s*$/i.test(e))
+    .map((e) => e.split(";")[0].trim().toLowerCase()));
+  for (const [encoding, suffix] of [["br", ".br"], ["gzip", ".gz"]]) {
+    if (!accepted.has(encoding)) continue;
+    try {
+      const copy = await stat(file + suffix);
+      if (copy.isFile() && copy.mtimeMs >= info.mtimeMs) return { body: file + suffix, size: copy.size, encoding };
+    } catch {
+      // no such copy
+    }
+  }
+  return { body: file, size: info.size, encoding: null };
+}
+
 // Starts serving `dir`; resolves to the server once it listens (port 0: any free port).
 export function serve(dir, port = 8000) {
   const root = path.resolve(dir);
@@ -60,14 +80,17 @@ export function serve(dir, port = 8000) {
       return send(404, "not found");
     }
     if (!info.isFile()) return send(404, "not found");
+    const { body, size, encoding } = await encoded(file, info, req.headers["accept-encoding"]);
     res.writeHead(200, {
       "Content-Type": TYPES[path.extname(file).toLowerCase()] || "application/octet-stream",
-      "Content-Length": info.size,
+      "Content-Length": size,
       "Cache-Control": "no-cache",
       "X-Content-Type-Options": "nosniff",
+      Vary: "Accept-Encoding",
+      ...(encoding ? { "Content-Encoding": encoding } : {}),
     });
     if (req.method === "HEAD") return res.end();
-    createReadStream(file).on("error", () => res.destroy()).pipe(res);
+    createReadStream(body).on("error", () => res.destroy()).pipe(res);
   });
   return new Promise((resolve, reject) => {
     server.once("error", reject);

@@ -4,6 +4,7 @@
 // Exit status 0 passed, 1 failed, 77 skipped (no chromium or no playwright-core).
 import { cp, mkdir, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import os from "node:os";
+import { createHash } from "node:crypto";
 import { existsSync } from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -444,6 +445,54 @@ try {
       expect(copied.includes(first) && copied.includes(job), `the clipboard holds "${copied}"`);
       await p.screenshot({ path: path.join(outDir, "summary.png") });
     }));
+  });
+
+  await check("an update installs one whole build or none, and the page then starts offline", async () => {
+    const dir = await mkdtemp(path.join(os.tmpdir(), "streetlife-page-"));
+    const sha256 = (text) => createHash("sha256").update(text).digest("hex");
+    try {
+      await cp(pageDir, dir, { recursive: true });
+      // Build B differs from A in its style sheet; its worker names B and the sheet's new digest.
+      const styleA = await readFile(path.join(dir, "style.css"), "utf8");
+      const styleB = styleA + "\n/* build B */\n";
+      const workerA = await readFile(path.join(dir, "sw.js"), "utf8");
+      expect(workerA.includes(sha256(styleA)), "the worker does not name the style sheet's digest");
+      const workerB = workerA.replace(/const BUILD = "[^"]*"/, 'const BUILD = "build-b"')
+        .replace(sha256(styleA), sha256(styleB));
+      const sheet = (p) => p.evaluate(async () => (await fetch("style.css")).text());
+      errors.push(...await onOwnPage(phone, "one build", async (p, at, context) => {
+        await p.goto(at);
+        await waitShown(p, "btnNewGame");
+        await p.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
+        const update = () => p.evaluate(() => navigator.serviceWorker.getRegistration()
+          .then((r) => r.update()).then(() => "", (e) => String(e)));
+        // Half of B on the server (its worker, A's sheet): B does not install, A runs on.
+        await writeFile(path.join(dir, "sw.js"), workerB);
+        await update();
+        await p.waitForFunction(() => navigator.serviceWorker.getRegistration()
+          .then((r) => !r.installing && !r.waiting), null, { timeout: 15000 });
+        expect(!(await p.$("[data-notice=update]")), "a half-served build was offered");
+        const names = await p.evaluate(() => caches.keys());
+        expect(names.length === 1 && !names[0].endsWith(":build-b"), `caches: ${names}`);
+        expect((await sheet(p)) === styleA, "the running build's sheet changed");
+        // All of B: it installs, the player agrees, and offline the page is B's, whole.
+        await writeFile(path.join(dir, "style.css"), styleB);
+        await update();
+        await p.waitForSelector("[data-notice=update]", { timeout: 15000 });
+        await Promise.all([p.waitForEvent("load", { timeout: 15000 }), p.click("[data-notice=update] button")]);
+        await p.waitForFunction(async () => {
+          const keys = await caches.keys();
+          return keys.length === 1 && keys[0].endsWith(":build-b");
+        }, null, { timeout: 15000 });
+        await context.setOffline(true);
+        await p.reload();
+        await waitShown(p, "btnNewGame");
+        expect((await sheet(p)) === styleB, "offline, the sheet is not build B's");
+        await context.setOffline(false);
+      }, dir));
+    } finally {
+      await rm(dir, { recursive: true, force: true });
+    }
   });
 
   await check("no errors in the browser's console", async () => {
