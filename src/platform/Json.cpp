@@ -154,8 +154,9 @@ std::string DescribeParseError(const std::string& what) {
 
 Json JsonFromFloat(float value) {
   if (!std::isfinite(value)) return Json(nullptr);
-  // nlohmann reads numbers without the C library, so no locale can change the digits.
-  Json j = ParseJson(ToText(value));
+  // nlohmann reads numbers without the C library, so no locale can change the digits. A number
+  // of our own has no nesting to limit: its plain parse, not the builder's.
+  Json j = Json::parse(ToText(value), nullptr, false);
   return j.is_number() ? j : Json(static_cast<double>(value));
 }
 

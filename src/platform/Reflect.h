@@ -98,14 +98,34 @@ struct RecordReader {
   const Json& j;
   const ReadContext& ctx;
   const std::string& path;
-  std::unordered_set<std::string> known;
+  // What we write lists its members in the order of the fields: each is looked for where the
+  // last one was found before the whole object is searched.
+  Json::const_iterator next;
+  size_t found = 0;
+  std::string memberPath;  // one buffer for every member's path
   bool ok = true;
   template <class F>
   void operator()(const char* name, F& field) {
-    known.insert(name);
-    auto it = j.find(name);
+    auto it = next != j.end() && next.key() == name ? next : j.find(name);
     if (it == j.end()) return;
-    if (!ReadValue(field, *it, ctx, path + "." + name)) ok = false;
+    next = std::next(it);
+    ++found;
+    memberPath.assign(path).append(".").append(name);
+    if (!ReadValue(field, *it, ctx, memberPath)) ok = false;
+  }
+};
+
+// The names a record lists (only needed to name the members it does not know).
+struct NameList {
+  std::vector<const char*> names;
+  template <class F>
+  void operator()(const char* name, F&) {
+    names.push_back(name);
+  }
+  bool Has(const std::string& name) const {
+    for (const char* n : names)
+      if (name == n) return true;
+    return false;
   }
 };
 
@@ -115,14 +135,17 @@ bool ReadRecord(R& out, const Json& j, const ReadContext& ctx, const std::string
     ctx.Error(path, "expected an object, found " + JsonTypeName(j));
     return false;
   }
-  RecordReader<R> reader{j, ctx, path, {}};
+  RecordReader<R> reader{j, ctx, path, j.begin(), 0, {}, true};
   out.visit(reader);
-  if (ctx.rejectUnknownMembers)
+  if (ctx.rejectUnknownMembers && reader.found != j.size()) {
+    NameList known;
+    out.visit(known);
     for (auto it = j.begin(); it != j.end(); ++it)
-      if (!reader.known.count(it.key())) {
+      if (!known.Has(it.key())) {
         ctx.Error(path + "." + it.key(), "unknown field");
         reader.ok = false;
       }
+  }
   return reader.ok;
 }
 
@@ -221,12 +244,21 @@ bool ReadValue(T& out, const Json& j, const ReadContext& ctx, const std::string&
 template <class T>
 Json WriteValue(const T& value);
 
+struct FieldCount {
+  size_t n = 0;
+  template <class F>
+  void operator()(const char*, F&) {
+    ++n;
+  }
+};
+
 template <class R>
 struct RecordWriter {
   Json& out;
   template <class F>
   void operator()(const char* name, F& field) {
-    out[name] = WriteValue(field);
+    // A record lists each field once: appended, not looked up among those before it.
+    out.get_ref<Json::object_t&>().emplace_back(name, WriteValue(field));
   }
 };
 
@@ -254,6 +286,9 @@ Json WriteValue(const T& value) {
     return a;
   } else if constexpr (IsRecord<T>::value) {
     Json out = Json::object();
+    FieldCount count;
+    const_cast<T&>(value).visit(count);
+    out.get_ref<Json::object_t&>().reserve(count.n);
     RecordWriter<T> writer{out};
     const_cast<T&>(value).visit(writer);
     return out;
