@@ -41,10 +41,7 @@ void PullEvent::Fire() const {
 
 namespace {
 
-struct Prize {
-  const char* symbol;
-  int32_t value;
-};
+using Prize = GambleGame::Prize;
 // Tested in this order; the first symbol that all three reels show wins.
 constexpr Prize kPrizes[] = {{"Diamond", 200}, {"Crown", 300},   {"Melon", 600}, {"Bar", 800},
                              {"Seven", 1000},  {"Cherry", 1500}, {"Lemon", 2000}};
@@ -75,6 +72,8 @@ int32_t GambleGame::PrizeFor(const std::string& a, const std::string& b, const s
     if (a == p.symbol && b == p.symbol && c == p.symbol) return p.value;
   return 0;
 }
+
+std::span<const GambleGame::Prize> GambleGame::Prizes() { return kPrizes; }
 
 bool GambleGame::ReelsReady() const {
   return rows.size() == 3 && std::all_of(rows.begin(), rows.end(), [](Row* r) { return r; });

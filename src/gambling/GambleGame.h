@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,12 @@ class GambleGame : public platform::Component {
 
   // The prize for three equal symbols, 0 for any other line.
   static int32_t PrizeFor(const std::string& a, const std::string& b, const std::string& c);
+  // The winning lines in the order they are tested.
+  struct Prize {
+    const char* symbol;
+    int32_t value;
+  };
+  static std::span<const Prize> Prizes();
 
  private:
   // The machine needs exactly its three reels; anything else is a broken scene.

@@ -90,11 +90,11 @@ platform::Routine Row::Rotate() {
   };
   rowStopped = false;
   timeInterval = 0.025f;
-  for (int32_t i = 0; i < 30; ++i) {
+  for (int32_t i = 0; i < kFastSteps; ++i) {
     step();
     co_await platform::WaitForSeconds(timeInterval);
   }
-  randomValue = RoundUpToThree(platform::Random::Range(int32_t{60}, int32_t{100}));
+  randomValue = RoundUpToThree(platform::Random::Range(kSlowDrawMin, kSlowDrawEnd));
   // Single-precision products, rounded halves to even: R = 66 slows after step 16, not 17.
   const float r = static_cast<float>(randomValue);
   const int32_t slower = platform::RoundToInt(r * 0.25f);

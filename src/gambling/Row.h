@@ -13,6 +13,12 @@ namespace game {
 
 class Row : public platform::Component {
  public:
+  // A spin: this many fast steps, then a draw from [kSlowDrawMin, kSlowDrawEnd) rounded up to a
+  // multiple of 3 slow ones. The odds view reads the same numbers.
+  static constexpr int32_t kFastSteps = 30;
+  static constexpr int32_t kSlowDrawMin = 60;
+  static constexpr int32_t kSlowDrawEnd = 100;
+
   int32_t randomValue = 0;  // slow steps of the current spin
   float timeInterval = 0;   // seconds after each step
   bool rowStopped = false;

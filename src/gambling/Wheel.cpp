@@ -29,8 +29,6 @@ constexpr Sector kSectors[] = {
     {180, "- 20 000 RUB", Effect::Lose, 20000}, {225, "- 50%", Effect::HalfPrice, 0},
     {270, "+ 10 000 RUB", Effect::Win, 10000},  {315, "+ 1 000 RUB", Effect::Win, 1000}};
 
-constexpr float kStep = 22.5f;
-
 const Sector* SectorAt(int32_t angle) {
   for (const Sector& s : kSectors)
     if (s.angle == angle) return &s;
@@ -39,9 +37,8 @@ const Sector* SectorAt(int32_t angle) {
 
 // The wheel's angle in whole degrees, 0..359. A reading a hair below 360 rounds to 360, which is
 // the 0° sector and must pay as one.
-int32_t WholeDegrees(const platform::Object& wheel) {
-  return platform::RoundToInt(wheel.eulerZ()) % 360;
-}
+int32_t WholeDegrees(double angle) { return platform::RoundToInt(static_cast<float>(angle)) % 360; }
+int32_t WholeDegrees(const platform::Object& wheel) { return WholeDegrees(wheel.eulerZ()); }
 
 }  // namespace
 
@@ -80,6 +77,42 @@ std::string Wheel::SectorText(int32_t angle) {
   return s ? s->text : "";
 }
 
+std::vector<int32_t> Wheel::SectorAngles() {
+  std::vector<int32_t> angles;
+  for (const Sector& s : kSectors) angles.push_back(s.angle);
+  return angles;
+}
+
+int32_t Wheel::RestingAngle(double startAngle, int32_t steps) {
+  // Step by step as the transform turns, so the reading rounds exactly as the spin's does.
+  double angle = platform::Object::NormalizedAngle(startAngle);
+  for (int32_t i = 0; i < steps; ++i) angle = platform::Object::NormalizedAngle(angle + kStep);
+  if (WholeDegrees(angle) % 45 != 0) angle = platform::Object::NormalizedAngle(angle + kStep);
+  return WholeDegrees(angle);
+}
+
+int64_t Wheel::MoneyAfter(int32_t angle, int64_t money) {
+  const Sector* s = SectorAt(angle);
+  if (!s) return money;
+  switch (s->effect) {
+    case Effect::Win:
+      CatalogueShop::Add(money, s->amount);
+      return money;
+    case Effect::Lose:
+      // A loss never takes the money below zero, and never lifts a debt to zero either.
+      if (money >= s->amount) return money - s->amount;
+      return money > 0 ? 0 : money;
+    case Effect::HalfPrice:
+      return money;
+  }
+  return money;
+}
+
+int32_t Wheel::PriceAfter(int32_t angle, int32_t price) {
+  const Sector* s = SectorAt(angle);
+  return s && s->effect == Effect::HalfPrice ? price / 2 : price;
+}
+
 void Wheel::Start() {
   spinAllowed = true;
   // The label names the price of the next spin from the first frame, not only after a spin.
@@ -104,7 +137,7 @@ void Wheel::GameStart() {
 
 platform::Routine Wheel::Spin() {
   spinAllowed = false;
-  randomValue = platform::Random::Range(int32_t{20}, int32_t{50});
+  randomValue = platform::Random::Range(kStepDrawMin, kStepDrawEnd);
   timeInterval = 0.1f;
   // Single-precision products, rounded halves to even: R = 21 slows after steps 10 and 18.
   const float r = static_cast<float>(randomValue);
@@ -129,22 +162,11 @@ void Wheel::ApplySector() {
   if (winText) winText->SetText(s->text);
   GameController* g = GameController::Instance.get();
   LifeStepScope step(g ? g->lifeObserver : nullptr, LifeStep::WheelResult);
-  switch (s->effect) {
-    case Effect::Win:
-      if (g) CatalogueShop::Add(g->MoneyValue, s->amount);
-      break;
-    case Effect::Lose:
-      // A loss never takes the money below zero, and never lifts a debt to zero either.
-      if (g && g->MoneyValue >= s->amount)
-        g->MoneyValue -= s->amount;
-      else if (g && g->MoneyValue > 0)
-        g->MoneyValue = 0;
-      break;
-    case Effect::HalfPrice:
-      wheelPrice /= 2;
-      // The label names the price of the next spin, so it follows the halving.
-      if (priceText) priceText->SetText(PriceLabel(wheelPrice));
-      break;
+  if (g) g->MoneyValue = MoneyAfter(finalAngle, g->MoneyValue);
+  if (s->effect == Effect::HalfPrice) {
+    wheelPrice = PriceAfter(finalAngle, wheelPrice);
+    // The label names the price of the next spin, so it follows the halving.
+    if (priceText) priceText->SetText(PriceLabel(wheelPrice));
   }
 }
 

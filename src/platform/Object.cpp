@@ -56,10 +56,15 @@ void Object::SetPosition(float x, float y) {
   Touch();
 }
 
-void Object::SetEulerZ(double degrees) {
+double Object::NormalizedAngle(double degrees) {
   double a = std::fmod(degrees, 360.0);
   if (a < 0) a += 360.0;
   if (a >= 360.0) a = 0;  // fmod of a value a hair below a multiple of 360 rounds up
+  return a;
+}
+
+void Object::SetEulerZ(double degrees) {
+  const double a = NormalizedAngle(degrees);
   if (a == angle_) return;
   angle_ = a;
   Touch();

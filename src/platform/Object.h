@@ -64,6 +64,8 @@ class Object {
   float eulerZ() const { return static_cast<float>(angle_); }
   void SetEulerZ(double degrees);
   void Rotate(double degrees) { SetEulerZ(angle_ + degrees); }
+  // An angle as the transform keeps it: in [0, 360).
+  static double NormalizedAngle(double degrees);
 
   // Text facet; `<b>…</b>` marks bold. A label bound to a localization key gets its text anew
   // whenever the language changes.

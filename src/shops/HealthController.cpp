@@ -138,8 +138,8 @@ void HealthController::BuyRunDistance(int32_t index) {
 bool HealthController::Steal(int32_t index) {
   ItemHealth* e = CatalogueShop::Entry(shopHealth, index, "HealthController.StoleMedicine");
   if (!e || !gameController) return false;
-  if (thingsController && thingsController->Amulet) e->arrest = 30;
-  if (e->arrest <= 0 || gameController->RespectValue < 100) {
+  if (thingsController && thingsController->Amulet) e->arrest = Specifications::kAmuletOdds;
+  if (e->arrest <= 0 || gameController->RespectValue < Specifications::kArrestRespect) {
     CatalogueShop(gameController, statusBox).Show(gameController->RespectHavent + " 100");
     return false;
   }

@@ -149,8 +149,8 @@ void MealDrinksController::BuyBttn(int32_t index) {
 bool MealDrinksController::Steal(int32_t index) {
   Item* e = CatalogueShop::Entry(shopMealDrinks, index, "MealDrinksController.StoleEat");
   if (!e || !gameController) return false;
-  if (thingsController && thingsController->Amulet) e->arrest = 30;
-  if (e->arrest <= 0 || gameController->RespectValue < 100) {
+  if (thingsController && thingsController->Amulet) e->arrest = Specifications::kAmuletOdds;
+  if (e->arrest <= 0 || gameController->RespectValue < Specifications::kArrestRespect) {
     CatalogueShop(gameController, statusBox).Show(gameController->RespectHavent + " 100");
     return false;
   }

@@ -41,7 +41,8 @@ namespace {
 
 // The arrest roll: 1 to 99, both included.
 int32_t ArrestRoll() {
-  const int32_t a = platform::Random::Range(1, 100);
+  const int32_t a =
+      platform::Random::Range(Specifications::kArrestRollMin, Specifications::kArrestRollEnd);
   platform::Log("Арест: выпало = " + platform::ToText(a));
   return a;
 }
@@ -135,28 +136,26 @@ void Specifications::chooseHealth(bool isRandom, bool isPlus, methods methods, i
 
 void Specifications::Fine() {
   LifeStepScope step(gameController->lifeObserver, LifeStep::Fine);
-  // A quarter of the money, truncated toward zero: a debt shrinks by a quarter too.
-  const int64_t q = gameController->MoneyValue / 4;
+  const int64_t q = FineOf(gameController->MoneyValue);
   gameController->MoneyValue -= q;
   ShowStatus(statusText, CatalogueShop::Compose("- ", q, " " + gameController->CurrencyRUB));
 }
 
 void Specifications::arrestWithOdds(int32_t index, int32_t odds) {
   if (!gameController) return;
-  if (index < 0 || gameController->RespectValue < 100) {
+  if (index < 0 || gameController->RespectValue < kArrestRespect) {
     ShowStatus(statusText, gameController->RespectHavent);
     return;
   }
-  const int32_t a = ArrestRoll();
-  if (odds < a)
-    ShowStatus(statusText, gameController->StoleEat);
-  else
+  if (Fines(ArrestRoll(), odds))
     Fine();
+  else
+    ShowStatus(statusText, gameController->StoleEat);
 }
 
 void Specifications::arrest(int32_t index) {
   if (!gameController) return;
-  if (index < 0 || gameController->RespectValue < 100) {
+  if (index < 0 || gameController->RespectValue < kArrestRespect) {
     ShowStatus(statusText, gameController->RespectHavent);
     return;
   }
@@ -171,8 +170,7 @@ void Specifications::arrestHealth(int32_t index) {
   const ItemHealth* e =
       CatalogueShop::Entry(healthController->shopHealth, index, "Specifications.arrestHealth");
   if (!e) return;
-  const int32_t a = ArrestRoll();
-  if (a >= e->arrest) Fine();
+  if (FinesForMedicine(ArrestRoll(), e->arrest)) Fine();
   if (ArrestButton::Instance) ArrestButton::Instance->HealthArrestButton = true;
 }
 

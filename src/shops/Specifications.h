@@ -129,6 +129,23 @@ class Specifications : public platform::Component {
   // odds fines. Either way it marks the health steal for ArrestButton.
   void arrestHealth(int32_t index);
 
+  // ---- The rules of the check, which the odds view reads too
+  // --------------------------------------
+
+  // The roll: a whole number in [kArrestRollMin, kArrestRollEnd).
+  static constexpr int32_t kArrestRollMin = 1;
+  static constexpr int32_t kArrestRollEnd = 100;
+  // The respect below which food thefts and risky shifts are refused the check.
+  static constexpr int32_t kArrestRespect = 100;
+  // The odds of every theft once the hero wears the amulet.
+  static constexpr int32_t kAmuletOdds = 30;
+  // Whether a roll fines: the food check (and a risky shift's) at or below its odds, the medicine
+  // check at or above them.
+  static bool Fines(int32_t roll, int32_t odds) { return !(odds < roll); }
+  static bool FinesForMedicine(int32_t roll, int32_t odds) { return roll >= odds; }
+  // The fine: a quarter of the money, truncated toward zero (a debt shrinks by a quarter too).
+  static int64_t FineOf(int64_t money) { return money / 4; }
+
   // ---- Shared with the shops and the jobs ------------------------------------------------------
 
   // The image whose fill is the vital value of `target` (health, satiety or mood), or null.

@@ -1,0 +1,226 @@
+#include "gambling/OddsView.h"
+
+#include <array>
+#include <initializer_list>
+#include <utility>
+
+#include "app/Game.h"
+#include "app/Registry.h"
+#include "core/GameController.h"
+#include "core/ThingsController.h"
+#include "frontend/MenuController.h"
+#include "gambling/GambleGame.h"
+#include "gambling/Odds.h"
+#include "gambling/Row.h"
+#include "gambling/Wheel.h"
+#include "platform/DebugLog.h"
+#include "platform/Localization.h"
+#include "platform/NumberText.h"
+#include "shops/HealthController.h"
+#include "shops/JobController.h"
+#include "shops/MealDrinksController.h"
+#include "shops/Specifications.h"
+
+namespace game {
+
+template <class V>
+void OddsView::visit(V& v) {
+  v("gameController", gameController);
+  v("thingsController", thingsController);
+  v("gambleGame", gambleGame);
+  v("wheel", wheel);
+  v("mealDrinksController", mealDrinksController);
+  v("healthController", healthController);
+  v("jobController", jobController);
+  v("mealStealIndex", mealStealIndex);
+  v("healthStealIndex", healthStealIndex);
+  v("panel", panel);
+  v("slotLines", slotLines);
+  v("slotReturn", slotReturn);
+  v("wheelLines", wheelLines);
+  v("wheelReturn", wheelReturn);
+  v("foodTheft", foodTheft);
+  v("medicineTheft", medicineTheft);
+  v("shiftLines", shiftLines);
+}
+
+template <class V>
+void OddsView::operations(V& v) {
+  v("OpenOdds", &OddsView::OpenOdds);
+  v("CloseOdds", &OddsView::CloseOdds);
+}
+
+STREETLIFE_COMPONENT(OddsView)
+
+namespace {
+
+const char* const kKeys[] = {"Odds.SlotLine",    "Odds.SlotReturn",  "Odds.WheelLine",
+                             "Odds.WheelReturn", "Odds.Refused",     "Odds.Theft",
+                             "Odds.Shift",       "Odds.NeedRespect", "Odds.Unchecked"};
+
+std::string Lookup(const std::string& key) {
+  try {
+    return platform::Localization().Get(key);
+  } catch (const std::exception& e) {
+    platform::Log(std::string("OddsView: ") + e.what());
+    return key;
+  }
+}
+
+// The text of `key` with each {name} replaced by its value.
+std::string Fill(const std::string& key,
+                 std::initializer_list<std::pair<const char*, std::string>> values) {
+  std::string text = Lookup(key);
+  for (const auto& [name, value] : values) {
+    const std::string mark = std::string("{") + name + "}";
+    for (size_t at = text.find(mark); at != std::string::npos;
+         at = text.find(mark, at + value.size()))
+      text.replace(at, mark.size(), value);
+  }
+  return text;
+}
+
+void Put(platform::Object* o, const std::string& text) {
+  if (!o) return;
+  o->SetText(text);
+  o->SetActive(true);
+}
+
+std::string CheckTextKeys() {
+  std::string missing;
+  for (const std::string& key : OddsView::TextKeys())
+    for (const char* language : {"Russian", "English"})
+      if (!platform::Localization().Has(language, key))
+        missing += (missing.empty() ? "" : ", ") + key + " (" + language + ")";
+  return missing.empty() ? "" : "Localization: the odds view's texts are missing: " + missing;
+}
+
+const bool kTextCheck = (app::AddStartupCheck(CheckTextKeys), true);
+
+}  // namespace
+
+const std::vector<std::string>& OddsView::TextKeys() {
+  static const std::vector<std::string> keys(std::begin(kKeys), std::end(kKeys));
+  return keys;
+}
+
+void OddsView::OpenOdds() {
+  if (!panel) return;
+  panel->SetActive(true);
+  inputs_.clear();
+  Refresh();
+}
+
+void OddsView::CloseOdds() {
+  if (panel) panel->SetActive(false);
+}
+
+void OddsView::Update() {
+  if (panel && panel->activeInHierarchy()) Refresh();
+}
+
+void OddsView::Refresh() {
+  if (!gameController) return;
+  const bool russian = RULang();
+  const int64_t money = gameController->MoneyValue;
+  const int32_t respect = gameController->RespectValue;
+  const bool amulet = thingsController && thingsController->Amulet;
+
+  std::array<float, 3> reels{};
+  bool haveReels = gambleGame && gambleGame->rows.size() == 3;
+  for (size_t i = 0; haveReels && i < 3; ++i) {
+    if (!gambleGame->rows[i] || !gambleGame->rows[i]->reel)
+      haveReels = false;
+    else
+      reels[i] = gambleGame->rows[i]->reel->y();
+  }
+  const double wheelAngle = wheel && wheel->wheel ? wheel->wheel->eulerZ() : 0;
+  // The figures are those of the next pull and spin: while the reels or the wheel turn, the ones
+  // shown stand (and working them out on every step of the spin would cost the frame).
+  bool turning = wheel && !wheel->spinAllowed;
+  for (size_t i = 0; haveReels && i < 3; ++i) turning = turning || !gambleGame->rows[i]->rowStopped;
+  if (turning && !inputs_.empty()) return;
+
+  std::string inputs = platform::Localization().language() + "|" + platform::ToText(money) + "|" +
+                       platform::ToText(respect) + "|" + (amulet ? "a" : "-");
+  if (haveReels)
+    for (float y : reels) inputs += "|" + platform::ToText(y);
+  if (gambleGame) inputs += "|" + platform::ToText(gambleGame->spinPrice);
+  if (wheel)
+    inputs += "|" + platform::ToText(wheelAngle) + "|" + platform::ToText(wheel->wheelPrice);
+  if (inputs == inputs_) return;
+  inputs_ = inputs;
+
+  const auto percent = [&](const odds::Chance& c) { return odds::PercentText(c, russian); };
+  const auto amount = [&](const odds::Amount& a) { return odds::AmountText(a, russian); };
+
+  if (haveReels) {
+    const odds::SlotOdds slot = odds::SlotOddsFor(reels, gambleGame->spinPrice, money);
+    for (size_t i = 0; i < slotLines.size(); ++i) {
+      if (i >= slot.lines.size()) {
+        if (slotLines[i]) slotLines[i]->SetActive(false);
+        continue;
+      }
+      const odds::SlotLine& line = slot.lines[i];
+      Put(slotLines[i], Fill("Odds.SlotLine", {{"symbol", line.symbol},
+                                               {"chance", percent(line.chance)},
+                                               {"prize", platform::ToText(line.prize)}}));
+    }
+    const std::string price = platform::ToText(gambleGame->spinPrice);
+    Put(slotReturn, slot.allowed ? Fill("Odds.SlotReturn",
+                                        {{"price", price}, {"value", amount(slot.expectedReturn)}})
+                                 : Fill("Odds.Refused", {{"price", price}}));
+  }
+
+  if (wheel) {
+    const odds::WheelOdds w = odds::WheelOddsFor(wheelAngle, wheel->wheelPrice, money);
+    for (size_t i = 0; i < wheelLines.size(); ++i) {
+      if (i >= w.sectors.size()) {
+        if (wheelLines[i]) wheelLines[i]->SetActive(false);
+        continue;
+      }
+      Put(wheelLines[i], Fill("Odds.WheelLine", {{"sector", w.sectors[i].text},
+                                                 {"chance", percent(w.sectors[i].chance)}}));
+    }
+    const std::string price = platform::ToText(wheel->wheelPrice);
+    Put(wheelReturn, w.allowed ? Fill("Odds.WheelReturn", {{"price", price},
+                                                           {"money", platform::ToText(money)},
+                                                           {"value", amount(w.expectedChange)}})
+                               : Fill("Odds.Refused", {{"price", price}}));
+  }
+
+  const auto arrestText = [&](const std::string& key, const std::string& name, odds::Risk risk,
+                              int32_t entryOdds) {
+    const odds::ArrestOdds a = odds::ArrestOddsFor(risk, entryOdds, respect, money);
+    if (a.refused) return Fill("Odds.NeedRespect", {{"name", name}});
+    if (risk == odds::Risk::RiskyShift && respect < Specifications::kArrestRespect)
+      return Fill("Odds.Unchecked", {{"name", name}});
+    return Fill(key, {{"name", name},
+                      {"chance", percent(a.fine)},
+                      {"fine", platform::ToText(a.fineAmount)},
+                      {"value", amount(a.expectedFine)}});
+  };
+  // A theft takes the amulet's odds once the hero wears it.
+  if (mealDrinksController && mealStealIndex >= 0 &&
+      static_cast<size_t>(mealStealIndex) < mealDrinksController->shopMealDrinks.size()) {
+    const Item& e = mealDrinksController->shopMealDrinks[static_cast<size_t>(mealStealIndex)];
+    Put(foodTheft, arrestText("Odds.Theft", e.name, odds::Risk::FoodTheft,
+                              amulet ? Specifications::kAmuletOdds : e.arrest));
+  }
+  if (healthController && healthStealIndex >= 0 &&
+      static_cast<size_t>(healthStealIndex) < healthController->shopHealth.size()) {
+    const ItemHealth& e = healthController->shopHealth[static_cast<size_t>(healthStealIndex)];
+    Put(medicineTheft, arrestText("Odds.Theft", e.name, odds::Risk::MedicineTheft,
+                                  amulet ? Specifications::kAmuletOdds : e.arrest));
+  }
+  size_t line = 0;
+  if (jobController)
+    for (const JobItem& j : jobController->shopJob) {
+      if (j.arrest < 1 || line >= shiftLines.size()) continue;
+      Put(shiftLines[line++], arrestText("Odds.Shift", j.name, odds::Risk::RiskyShift, j.arrest));
+    }
+  for (; line < shiftLines.size(); ++line)
+    if (shiftLines[line]) shiftLines[line]->SetActive(false);
+}
+
+}  // namespace game
