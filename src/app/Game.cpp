@@ -8,6 +8,7 @@
 #include "platform/AdSettings.h"
 #include "platform/Assets.h"
 #include "platform/DebugLog.h"
+#include "platform/LifeSeed.h"
 #include "platform/LocalAdService.h"
 #include "platform/Localization.h"
 #include "platform/PrefsStore.h"
@@ -34,6 +35,7 @@ void ReleaseServices() {
   platform::SetAdSettings({});
   platform::SetEngineRandom(nullptr);
   platform::SetFreshRandom(nullptr);
+  platform::SetLifeSeed(nullptr);
   platform::SetPrefs(nullptr);
   platform::SetAssets(nullptr);
 }
@@ -74,8 +76,10 @@ Game::Game(GameOptions options) try {
     engineBase_ = std::make_unique<platform::MersenneRandom>();
     freshBase_ = std::make_unique<platform::ClockSeededRandom>();
   }
-  engineRandom_ = std::make_unique<platform::ScriptedRandom>(*engineBase_);
-  freshRandom_ = std::make_unique<platform::ScriptedRandom>(*freshBase_);
+  lifeSeed_ = std::make_unique<platform::LifeSeed>(*engineBase_, *freshBase_, options.seed);
+  platform::SetLifeSeed(lifeSeed_.get());
+  engineRandom_ = std::make_unique<platform::ScriptedRandom>(lifeSeed_->engine());
+  freshRandom_ = std::make_unique<platform::ScriptedRandom>(lifeSeed_->fresh());
   platform::SetEngineRandom(engineRandom_.get());
   platform::SetFreshRandom(freshRandom_.get());
 

@@ -12,6 +12,7 @@
 #include "app/Runtime.h"
 #include "platform/AdService.h"
 #include "platform/Assets.h"
+#include "platform/LifeSeed.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
 #include "platform/Share.h"
@@ -52,6 +53,7 @@ class Game {
   platform::PrefsStore& prefs() { return *prefs_; }
   platform::ScriptedRandom& engineRandom() { return *engineRandom_; }
   platform::ScriptedRandom& freshRandom() { return *freshRandom_; }
+  platform::LifeSeed& lifeSeed() { return *lifeSeed_; }
   platform::AdService& ads() { return *ads_; }
   platform::ShareTarget& share() { return *share_; }
   const platform::Assets& assets() const { return *assets_; }
@@ -65,6 +67,7 @@ class Game {
   std::unique_ptr<platform::Assets> assets_;
   std::unique_ptr<platform::PrefsStore> prefs_;
   std::unique_ptr<platform::RandomSource> engineBase_, freshBase_;
+  std::unique_ptr<platform::LifeSeed> lifeSeed_;  // between the base sources and the scripts
   std::unique_ptr<platform::ScriptedRandom> engineRandom_, freshRandom_;
   std::unique_ptr<platform::AdService> ads_;
   std::unique_ptr<platform::ShareTarget> share_;

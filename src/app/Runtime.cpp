@@ -149,6 +149,17 @@ std::string Runtime::Slide(Object* slider, float value) {
   return "";
 }
 
+std::string Runtime::Enter(Object* input, const std::string& text) {
+  if (!input || input->kind() != "input") return "not an input";
+  if (!input->activeInHierarchy()) return "not pressable: " + input->id() + " is hidden";
+  if (!input->interactable()) return "not pressable: " + input->id() + " is disabled";
+  // Typed text is outside input: it reaches the game only as the argument of the binding.
+  Json v = text;
+  std::vector<platform::Binding> bindings = input->onValueChanged();
+  Observed(*input, bindings, &v);
+  return "";
+}
+
 void Runtime::Observed(const Object& source, const std::vector<platform::Binding>& bindings,
                        const Json* value) {
   // Copies: an observer may come or go (its scene ends) while the bindings run.

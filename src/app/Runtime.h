@@ -54,6 +54,8 @@ class Runtime : public platform::Engine {
   std::string Press(platform::Object* object);
   // Sets a slider's value and runs its binding with the value stored.
   std::string Slide(platform::Object* slider, float value);
+  // What the player typed into an input, entered; "" or why it was refused, as Press.
+  std::string Enter(platform::Object* input, const std::string& text);
 
   void Pause(bool paused);
   void Focus(bool focused);

@@ -317,8 +317,7 @@ void GameController::Awake() {
   // would end it at once when continued.
   newLife_ = !platform::Prefs().HasKey(kSaveKey);
   if (newLife_) {
-    generateNewRandomName();
-    dayToDie = platform::FreshRandom::Next(71, 100);
+    DrawNewLife();
     _year = 18;
   }
 }
@@ -327,6 +326,11 @@ void GameController::Start() {
   Show(MagicShopImageFilled, false);
   if (newLife_) Show(StartGamePanel, true);
   platform::Clock::timeScale = 1;
+}
+
+void GameController::DrawNewLife() {
+  generateNewRandomName();
+  dayToDie = platform::FreshRandom::Next(71, 100);
 }
 
 void GameController::Update() {

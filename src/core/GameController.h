@@ -266,6 +266,9 @@ class GameController : public platform::Component {
   void panelGambleGamesOpenClick();
   void currPanelClose();
   void generateNewRandomName();
+  // The draws of a new life: a name and the fated age.
+  void DrawNewLife();
+  bool isNewLife() const { return newLife_; }
   void OnValueChanged(float value);
   void startNewGame();
   void mainMenu();

@@ -7,6 +7,7 @@
 #include "app/Game.h"
 #include "app/Registry.h"
 #include "core/GameController.h"
+#include "core/Texts.h"
 #include "core/ThingsController.h"
 #include "frontend/MenuController.h"
 #include "gambling/GambleGame.h"
@@ -58,26 +59,9 @@ const char* const kKeys[] = {"Odds.SlotLine",    "Odds.SlotReturn",  "Odds.Wheel
                              "Odds.WheelReturn", "Odds.Refused",     "Odds.Theft",
                              "Odds.Shift",       "Odds.NeedRespect", "Odds.Unchecked"};
 
-std::string Lookup(const std::string& key) {
-  try {
-    return platform::Localization().Get(key);
-  } catch (const std::exception& e) {
-    platform::Log(std::string("OddsView: ") + e.what());
-    return key;
-  }
-}
-
-// The text of `key` with each {name} replaced by its value.
 std::string Fill(const std::string& key,
-                 std::initializer_list<std::pair<const char*, std::string>> values) {
-  std::string text = Lookup(key);
-  for (const auto& [name, value] : values) {
-    const std::string mark = std::string("{") + name + "}";
-    for (size_t at = text.find(mark); at != std::string::npos;
-         at = text.find(mark, at + value.size()))
-      text.replace(at, mark.size(), value);
-  }
-  return text;
+                 std::initializer_list<std::pair<std::string, std::string>> values) {
+  return FillText("OddsView", key, values);
 }
 
 void Put(platform::Object* o, const std::string& text) {
@@ -86,14 +70,7 @@ void Put(platform::Object* o, const std::string& text) {
   o->SetActive(true);
 }
 
-std::string CheckTextKeys() {
-  std::string missing;
-  for (const std::string& key : OddsView::TextKeys())
-    for (const char* language : {"Russian", "English"})
-      if (!platform::Localization().Has(language, key))
-        missing += (missing.empty() ? "" : ", ") + key + " (" + language + ")";
-  return missing.empty() ? "" : "Localization: the odds view's texts are missing: " + missing;
-}
+std::string CheckTextKeys() { return MissingTexts(OddsView::TextKeys(), "the odds view's"); }
 
 const bool kTextCheck = (app::AddStartupCheck(CheckTextKeys), true);
 

@@ -34,6 +34,8 @@ class SmallRandom : public RandomSource {
   explicit SmallRandom(uint64_t seed) : state_(seed) {}
   // The next 32-bit word (the high half of the next 64-bit output).
   uint32_t Next();
+  // Where the generator is: a SmallRandom made from it goes on with the same words.
+  uint64_t state() const { return state_; }
   float Range(float minInclusive, float maxInclusive) override;
   int32_t Range(int32_t minInclusive, int32_t maxExclusive) override;
 

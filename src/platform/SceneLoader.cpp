@@ -46,7 +46,10 @@ void Scene::Unindex(Object* root) {
 
 namespace {
 
-const std::set<std::string> kKinds = {"panel", "text", "image", "button", "slider", "group"};
+// An input is a line the player types; its text is the hint shown while it is empty, and what
+// the player enters goes to its onChange binding.
+const std::set<std::string> kKinds = {"panel",  "text",  "image", "button",
+                                      "slider", "input", "group"};
 const std::set<std::string> kObjectKeys = {
     "id",       "kind",   "shown",        "text",      "textKey", "fill",     "color",
     "x",        "y",      "angle",        "enabled",   "onClick", "onChange", "min",
@@ -250,7 +253,8 @@ class Builder {
     if (j.contains("onClick"))
       bindings_.push_back({o.get(), false, &j["onClick"], file, path + ".onClick"});
     if (j.contains("onChange")) {
-      if (kind != "slider") Error(file, path + ".onChange", "only a slider has onChange");
+      if (kind != "slider" && kind != "input")
+        Error(file, path + ".onChange", "only a slider or an input has onChange");
       bindings_.push_back({o.get(), true, &j["onChange"], file, path + ".onChange"});
     }
     if (auto it = j.find("children"); it != j.end()) {
@@ -408,7 +412,11 @@ class Builder {
       if (!info)
         return Error(b.file, path + ".call",
                      "component \"" + target + "\" has no operation \"" + op + "\"");
-      if (b.slider) {
+      if (b.slider && b.object->kind() == "input") {
+        if (hasArg) return Error(b.file, path + ".arg", "an input passes what was typed");
+        if (info->params.size() != 1 || info->params[0] != ArgKind::String)
+          return Error(b.file, path + ".call", call + " does not take a text");
+      } else if (b.slider) {
         if (hasArg) return Error(b.file, path + ".arg", "a slider passes its own value");
         if (info->params.size() != 1 ||
             (info->params[0] != ArgKind::Float && info->params[0] != ArgKind::Int))

@@ -269,6 +269,13 @@ std::string Console::Dispatch(const std::string& command, const std::string& res
     if (!why.empty()) throw Failure{why};
     return "ok";
   }
+  if (command == "type") {
+    // TEXT is the rest of the line as typed, spaces included.
+    auto [ref, text] = SplitWord(rest);
+    std::string why = rt.Enter(resolveObject(ref), text);
+    if (!why.empty()) throw Failure{why};
+    return "ok";
+  }
   if (command == "call") {
     auto [path, arg] = SplitWord(rest);
     size_t dot = path.rfind('.');
@@ -384,9 +391,10 @@ std::string Console::Dispatch(const std::string& command, const std::string& res
       for (auto& c : scene->components) all[c->id()] = platform::ComponentDump(*c);
     return all.dump();
   }
-  throw Failure{"unknown command \"" + command +
-                "\" (frames, seconds, press, slide, call, get, set, status, scene, event, prefs, "
-                "rng, log, dump)"};
+  throw Failure{
+      "unknown command \"" + command +
+      "\" (frames, seconds, press, slide, type, call, get, set, status, scene, event, prefs, "
+      "rng, log, dump)"};
 }
 
 int Console::Run(std::istream& in, std::ostream& out) {

@@ -28,6 +28,7 @@ struct Event {
     Resize,
     FocusIn,
     FocusOut,
+    Backspace,
   } kind = None;
   char32_t ch = 0;   // Char
   int x = 0, y = 0;  // Click

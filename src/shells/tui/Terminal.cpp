@@ -318,6 +318,9 @@ bool Terminal::Next(Event& e) {
       case KEY_END:
         e.kind = Event::End;
         break;
+      case KEY_BACKSPACE:
+        e.kind = Event::Backspace;
+        break;
       case KEY_RESIZE:
         e.kind = Event::Resize;
         break;
@@ -356,6 +359,10 @@ bool Terminal::Next(Event& e) {
       break;
     case 27:
       e.kind = Event::Escape;
+      break;
+    case 8:
+    case 127:
+      e.kind = Event::Backspace;
       break;
     default:
       if (ch >= 32 && ch != 127) {

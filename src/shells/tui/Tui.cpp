@@ -23,6 +23,7 @@
 #include "shells/tui/FileShare.h"
 #include "shells/tui/Input.h"
 #include "shells/tui/Terminal.h"
+#include "shells/tui/Text.h"
 #include "shells/tui/View.h"
 
 namespace tui {
@@ -83,6 +84,9 @@ class Shell {
   void Draw(bool force = false);
   void Handle(const Event& e);
   void Suspend();
+  // A line typed into an input: the keys go to it, not to the screen, until Enter or Esc.
+  bool Typing(const Event& e);
+  void ShowTyping();
   void Say(const std::string& message) {
     sceneMessage_ = message;
     sceneMessageUntil_ = Now() + kMessageSeconds;
@@ -107,6 +111,8 @@ class Shell {
   const Object* top_ = nullptr;
   View view_;
   const Object* focused_ = nullptr;  // compared with live targets only, never followed
+  Object* typingInto_ = nullptr;     // the input being typed into; cleared with the scene
+  std::u32string typed_;
   uint64_t drawnRevision_ = 0;
   bool dirty_ = true;
   bool quit_ = false;
@@ -168,12 +174,61 @@ void Shell::SceneChanged() {
   open_.clear();
   top_ = nullptr;
   focused_ = nullptr;
+  typingInto_ = nullptr;
   view_ = View{};
   dirty_ = true;
   // A question about a button of the old scene has nothing left to press.
   asking_.reset();
   askYes_ = askNo_ = asked_ = nullptr;
   scroll_ = 0;
+}
+
+// Longer than any code the game reads; a paste beyond it is cut, never kept growing.
+constexpr size_t kLongestTyped = 65536;
+
+void Shell::ShowTyping() {
+  std::string line = tui::Say(Phrase::Typing, platform::Localization().language());
+  const auto fill = [&line](const std::string& mark, const std::string& value) {
+    const size_t at = line.find(mark);
+    if (at != std::string::npos) line.replace(at, mark.size(), value);
+  };
+  fill("{hint}", typingInto_ ? typingInto_->text() : "");
+  // The end of a long line is where the typing happens.
+  std::u32string shown = typed_.size() > 60 ? U"…" + typed_.substr(typed_.size() - 59) : typed_;
+  fill("{text}", EncodeUtf8(shown));
+  sceneMessage_ = line;
+  sceneMessageUntil_ = Now() + 3600;
+  dirty_ = true;
+}
+
+bool Shell::Typing(const Event& e) {
+  if (!typingInto_) return false;
+  switch (e.kind) {
+    case Event::Char:
+      if (typed_.size() < kLongestTyped) typed_ += e.ch;
+      break;
+    case Event::Backspace:
+      if (!typed_.empty()) typed_.pop_back();
+      break;
+    case Event::Escape:
+      typingInto_ = nullptr;
+      sceneMessageUntil_ = 0;
+      dirty_ = true;
+      return true;
+    case Event::Enter: {
+      Object* input = typingInto_;
+      typingInto_ = nullptr;
+      sceneMessageUntil_ = 0;
+      dirty_ = true;
+      std::string why = game_.runtime().Enter(input, EncodeUtf8(typed_));
+      if (!why.empty()) platform::Log(why);
+      return true;
+    }
+    default:
+      return false;  // resizes, focus and clicks go on as ever
+  }
+  ShowTyping();
+  return true;
 }
 
 void Shell::RunFrame(float seconds) {
@@ -268,6 +323,10 @@ void Shell::Handle(const Event& e) {
     default:
       break;
   }
+  if (Typing(e)) {
+    Draw();
+    return;
+  }
   Action a = Route(view_, focused_, e);
   try {
     switch (a.kind) {
@@ -293,6 +352,12 @@ void Shell::Handle(const Event& e) {
         }
         if (!a.object->confirm.empty()) {
           Ask(a.object);
+          break;
+        }
+        if (a.object->kind() == "input" && a.object->interactable()) {
+          typingInto_ = a.object;
+          typed_.clear();
+          ShowTyping();
           break;
         }
         std::string why = rt.Press(a.object);

@@ -40,10 +40,14 @@ bool NamedClose(const Object& o) {
       return false;
   return true;
 }
-bool IsTarget(const Object& o) { return o.kind() == "slider" || !o.onClick().empty(); }
-// The runtime refuses only disabled buttons and sliders; other tappable objects always answer.
+bool IsTarget(const Object& o) {
+  return o.kind() == "slider" || o.kind() == "input" || !o.onClick().empty();
+}
+// The runtime refuses only disabled buttons, sliders and inputs; other tappable objects always
+// answer.
 bool IsEnabled(const Object& o) {
-  return (o.kind() == "button" || o.kind() == "slider") ? o.interactable() : true;
+  return (o.kind() == "button" || o.kind() == "slider" || o.kind() == "input") ? o.interactable()
+                                                                               : true;
 }
 // The status line and the advert banner stay in sight below every window.
 bool Pinned(const Object& o) { return o.style == "status" || o.style == "banner"; }
@@ -821,6 +825,9 @@ std::string Say(Phrase p, const std::string& language) {
       // The keys that end and close come first: a narrow terminal cuts the line from the right.
       return ru ? " q выход  Esc закрыть  [1] нажать  ↑↓←→ Tab выбор  Enter нажать  ←→ ± ползунок"
                 : " q quit  Esc close  [1] press  ↑↓←→ Tab move  Enter press  ←→ ± slider";
+    case Phrase::Typing:
+      return ru ? "{hint}: {text}▏  (Enter — готово, Esc — отмена)"
+                : "{hint}: {text}▏  (Enter done, Esc cancel)";
     case Phrase::TooSmall:
       return ru ? "Окно терминала слишком мало: нужно не меньше {W}×{H}, сейчас {w}×{h}."
                 : "The terminal is too small: it needs at least {W}×{H}, it is {w}×{h}.";

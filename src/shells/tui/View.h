@@ -146,7 +146,7 @@ ReelView ReelAt(float y, const std::string& label);
 std::string WheelLine(float angle, const std::string& label);
 std::string HandleLine(float angle);
 // The shell's own words in the game's language.
-enum class Phrase { Help, TooSmall, Quit };
+enum class Phrase { Help, TooSmall, Quit, Typing };
 std::string Say(Phrase p, const std::string& language);
 std::vector<std::string> SplitList(const std::string& text);
 

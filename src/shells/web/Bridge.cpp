@@ -341,6 +341,20 @@ std::string Bridge::Slide(uint32_t generation, uint32_t handle, double value) {
   return why;
 }
 
+std::string Bridge::Enter(uint32_t generation, uint32_t handle, const std::string& text) {
+  std::string why;
+  Object* o = Resolve(generation, handle, why);
+  if (!o) return why;
+  try {
+    why = game_->runtime().Enter(o, text);
+  } catch (const std::exception& e) {
+    why = e.what();
+    platform::Log("web: entering into " + o->id() + ": " + why);
+  }
+  AfterInput();
+  return why;
+}
+
 void Bridge::Guarded(const char* what, const std::function<void()>& step) {
   // A throw must not unwind into the page's event handler: the game would stop there unseen.
   try {

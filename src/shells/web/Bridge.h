@@ -60,6 +60,8 @@ class Bridge {
   // "" when done, else why not (a stale tree, an unknown handle, a hidden or disabled object).
   std::string Press(uint32_t generation, uint32_t handle);
   std::string Slide(uint32_t generation, uint32_t handle, double value);
+  // What the player typed into an input.
+  std::string Enter(uint32_t generation, uint32_t handle, const std::string& text);
 
   // The application's life: page hidden or shown, focus lost or regained, page left for good.
   void Pause(bool paused);

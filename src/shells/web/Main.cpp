@@ -29,6 +29,9 @@ class WebGame {
   std::string slide(uint32_t generation, uint32_t handle, double value) {
     return bridge_.Slide(generation, handle, value);
   }
+  std::string enter(uint32_t generation, uint32_t handle, std::string text) {
+    return bridge_.Enter(generation, handle, text);
+  }
   void pause(bool paused) { bridge_.Pause(paused); }
   void focus(bool focused) { bridge_.Focus(focused); }
   void quit() { bridge_.Quit(); }
@@ -83,6 +86,7 @@ EMSCRIPTEN_BINDINGS(streetlife) {
       .function("nextFrameIn", &web::WebGame::nextFrameIn)
       .function("press", &web::WebGame::press)
       .function("slide", &web::WebGame::slide)
+      .function("enter", &web::WebGame::enter)
       .function("pause", &web::WebGame::pause)
       .function("focus", &web::WebGame::focus)
       .function("quit", &web::WebGame::quit);

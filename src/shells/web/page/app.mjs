@@ -8,7 +8,8 @@
 // How the scenes' hints are drawn (the terminal shell reads the same ones):
 //   kind panel         a window over the main screen; windows stack in the order they opened,
 //                      and only the top one takes input
-//   kind button        a <button>; kind slider an <input type=range>; kind text a paragraph
+//   kind button        a <button>; kind slider an <input type=range>; kind input a line to
+//                      type in, its text the hint, sent with Enter or its button; kind text a paragraph
 //                      with <b>…</b> drawn bold; kind image a bar (fill and percentage) unless
 //                      it holds children (then it is only their container)
 //   layout             column (default), row, grid
@@ -140,6 +141,24 @@ function build(node, parentView, container) {
       row.append(v.input, v.output);
       root.append(v.caption, row);
       v.input.addEventListener("input", () => slide(v));
+      break;
+    }
+    case "input": {
+      root = el("form", "entry");
+      v.input = el("input");
+      v.input.type = "text";
+      v.input.autocomplete = "off";
+      v.input.spellcheck = false;
+      v.input.maxLength = 4096;
+      v.send = el("button");
+      v.send.type = "submit";
+      v.send.textContent = "↵";
+      v.send.setAttribute("aria-label", "OK");
+      root.append(v.input, v.send);
+      root.addEventListener("submit", (e) => {
+        e.preventDefault();
+        enter(v);
+      });
       break;
     }
     case "text":
@@ -336,6 +355,13 @@ function update(v, o) {
       put(v, "enabled", !!o.enabled, (on) => { v.input.disabled = !on; });
       break;
     }
+    case "input":
+      put(v, "text", plainText(o.text), (t) => {
+        v.input.placeholder = t;
+        v.input.setAttribute("aria-label", t);
+      });
+      put(v, "enabled", !!o.enabled, (on) => { v.input.disabled = !on; v.send.disabled = !on; });
+      break;
     case "text":
       put(v, "text", o.text, (t) => setRichText(v.content, t));
       break;
@@ -527,6 +553,17 @@ function slide(v) {
     return;
   }
   requestFrame();
+}
+
+function enter(v) {
+  if (!game || stopped) return;
+  try {
+    const why = game.enter(generation, v.h, v.input.value);
+    if (why) console.info(`Streetlife: ${v.id}: ${why}`);
+    else v.input.value = "";
+  } catch (e) {
+    fail(e);
+  }
 }
 
 let usingKeyboard = false;
