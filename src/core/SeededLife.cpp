@@ -92,7 +92,7 @@ std::optional<uint64_t> SeededLife::SeedOfCode(const std::string& code) {
 }
 
 uint64_t SeededLife::DaySeed(int64_t daysSinceEpoch) {
-  return platform::draw::SplitMix(static_cast<uint64_t>(daysSinceEpoch) ^ 0x5eed0fdau) & kSeedMask;
+  return platform::LifeSeed::Mix(static_cast<uint64_t>(daysSinceEpoch) ^ 0x5eed0fdau) & kSeedMask;
 }
 
 int64_t SeededLife::TodayUtc() {

@@ -44,8 +44,8 @@ std::optional<LifePosition> LifeSeed::position() const {
 uint64_t LifeSeed::NewLifeSeed() {
   if (newLifeSeeds_) return Mix(Mix(*newLifeSeeds_) ^ lives_++);
   // The clock and a count, so two lives begun in one tick differ.
-  const auto now = static_cast<uint64_t>(
-      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  const auto now =
+      static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
   return Mix(now ^ Mix(lives_++));
 }
 

@@ -57,10 +57,10 @@ TEST(SeededLife, EverySeedDrawsTheSameNumbersInEveryBuild) {
   for (int i = 0; i < 6; ++i) whole.push_back(life.engine().Range(int32_t{1}, int32_t{100}));
   for (int i = 0; i < 3; ++i) whole.push_back(life.fresh().Range(int32_t{71}, int32_t{100}));
   const float real = life.engine().Range(0.05f, 0.35f);
-  EXPECT_EQ(whole, (std::vector<int32_t>{}));
-  EXPECT_EQ(platform::ToText(real), "");  // the shortest text that reads back exactly
-  EXPECT_EQ(life.position()->engine, 0u);
-  EXPECT_EQ(SeededLife::DaySeed(20445), uint64_t{0});  // 2025-12-23
+  EXPECT_EQ(whole, (std::vector<int32_t>{34, 25, 42, 39, 98, 31, 79, 83, 89}));
+  EXPECT_EQ(platform::ToText(real), "0.32983768");  // the shortest text that reads back exactly
+  EXPECT_EQ(life.position()->engine, uint64_t{8326342795674641301u});
+  EXPECT_EQ(SeededLife::DaySeed(20445), uint64_t{147054324573});  // 2025-12-23
 }
 
 TEST(SeededLife, APlaceInTheStreamsIsTakenUpAgainExactly) {
