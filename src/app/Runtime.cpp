@@ -150,6 +150,7 @@ std::string Runtime::Slide(Object* slider, float value) {
 }
 
 std::string Runtime::Enter(Object* input, const std::string& text) {
+  Wake();
   if (!input || input->kind() != "input") return "not an input";
   if (!input->activeInHierarchy()) return "not pressable: " + input->id() + " is hidden";
   if (!input->interactable()) return "not pressable: " + input->id() + " is disabled";

@@ -558,12 +558,15 @@ function slide(v) {
 function enter(v) {
   if (!game || stopped) return;
   try {
+    catchUp();
     const why = game.enter(generation, v.h, v.input.value);
     if (why) console.info(`Streetlife: ${v.id}: ${why}`);
     else v.input.value = "";
   } catch (e) {
     fail(e);
+    return;
   }
+  requestFrame();
 }
 
 let usingKeyboard = false;
