@@ -14,12 +14,14 @@
 namespace game {
 
 inline constexpr const char* kJournalKey = "Journal";
+inline constexpr const char* kSeedKey = "SV.seed";  // the life's seed and draws (SeededLife)
 
 // Deletes `saveKey` and the keys kept beside it (the caller saves the store).
 inline void DeleteSavedLife(platform::PrefsStore& prefs, const std::string& saveKey) {
   prefs.DeleteKey(saveKey);
   prefs.DeleteKey(LifeExtras::kKey);
   prefs.DeleteKey(kJournalKey);
+  prefs.DeleteKey(kSeedKey);
 }
 
 // Reads the value of `key` into `record` (a record with a `version` member): JSON, every member of

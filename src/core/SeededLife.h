@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SavedLife.h"
 #include "platform/Component.h"
 #include "platform/LifeSeed.h"
 #include "platform/Object.h"
@@ -45,7 +46,7 @@ class SeededLife : public platform::Component {
 
   // ---- Codes and keys -------------------------------------------------------------------------
 
-  static constexpr const char* kKey = "SV.seed";
+  static constexpr const char* kKey = kSeedKey;
   static constexpr const char* kSetAsideKey = "SV.seed.corrupt";
   // Seeds have 40 bits: eight characters of Crockford's base 32, shown as "XXXX-XXXX".
   static constexpr uint64_t kSeedMask = (uint64_t{1} << 40) - 1;

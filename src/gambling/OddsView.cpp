@@ -64,6 +64,22 @@ std::string Fill(const std::string& key,
   return FillText("OddsView", key, values);
 }
 
+// A symbol by the name the reels show it under in the player's language (their label lists the
+// names of the stop positions in order).
+std::string SymbolName(const std::string& symbol, const platform::Object* reel) {
+  if (!reel) return symbol;
+  std::vector<std::string> names(1);
+  for (char c : reel->label)
+    if (c == '|')
+      names.emplace_back();
+    else
+      names.back() += c;
+  const std::vector<std::string> symbols = Row::Symbols();
+  for (size_t i = 0; i < symbols.size() && i < names.size(); ++i)
+    if (symbols[i] == symbol && !names[i].empty()) return names[i];
+  return symbol;
+}
+
 void Put(platform::Object* o, const std::string& text) {
   if (!o) return;
   o->SetText(text);
@@ -118,8 +134,10 @@ void OddsView::Refresh() {
   for (size_t i = 0; haveReels && i < 3; ++i) turning = turning || !gambleGame->rows[i]->rowStopped;
   if (turning && !inputs_.empty()) return;
 
-  std::string inputs = platform::Localization().language() + "|" + platform::ToText(money) + "|" +
-                       platform::ToText(respect) + "|" + (amulet ? "a" : "-");
+  std::string inputs = platform::Localization().language() + "|" +
+                       (haveReels ? gambleGame->rows[0]->reel->label : "") + "|" +
+                       platform::ToText(money) + "|" + platform::ToText(respect) + "|" +
+                       (amulet ? "a" : "-");
   if (haveReels)
     for (float y : reels) inputs += "|" + platform::ToText(y);
   if (gambleGame) inputs += "|" + platform::ToText(gambleGame->spinPrice);
@@ -139,9 +157,10 @@ void OddsView::Refresh() {
         continue;
       }
       const odds::SlotLine& line = slot.lines[i];
-      Put(slotLines[i], Fill("Odds.SlotLine", {{"symbol", line.symbol},
-                                               {"chance", percent(line.chance)},
-                                               {"prize", platform::ToText(line.prize)}}));
+      Put(slotLines[i],
+          Fill("Odds.SlotLine", {{"symbol", SymbolName(line.symbol, gambleGame->rows[0]->reel)},
+                                 {"chance", percent(line.chance)},
+                                 {"prize", platform::ToText(line.prize)}}));
     }
     const std::string price = platform::ToText(gambleGame->spinPrice);
     Put(slotReturn, slot.allowed ? Fill("Odds.SlotReturn",

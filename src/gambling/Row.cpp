@@ -49,6 +49,12 @@ std::string Row::SymbolAt(float y) {
   return "";
 }
 
+std::vector<std::string> Row::Symbols() {
+  std::vector<std::string> symbols;
+  for (const Stop& s : kStops) symbols.push_back(s.symbol);
+  return symbols;
+}
+
 float Row::StepFrom(float y) {
   // A position on the quarter grid is stepped as a whole number of quarters, so it stays exactly
   // on the grid however many spins the game runs.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Object.h"
@@ -39,6 +40,8 @@ class Row : public platform::Component {
 
   // The symbol at a stop position, or "" for any other position.
   static std::string SymbolAt(float y);
+  // The symbols of the stop positions from the bottom up, as a reel's label lists their names.
+  static std::vector<std::string> Symbols();
   // The position after one step down from y, wrapping from the bottom to the top of the strip.
   static float StepFrom(float y);
   // A draw of 60..99 slow steps rounded up to a multiple of 3, so a reel that starts on a stop

@@ -357,7 +357,7 @@ TEST(OddsView, RussianFiguresTakeADecimalComma) {
   g.Set("GameController.MoneyValue", 100000);
   g.Ok("press #btnOddsGamble");
   g.Frames(1);
-  EXPECT_EQ(g.Text("#oddsSlot0.text"), "Diamond ×3: 0,34 %, приз 200");
+  EXPECT_EQ(g.Text("#oddsSlot0.text"), "Алмаз ×3: 0,34 %, приз 200");
   EXPECT_EQ(g.Text("#oddsSlotReturn.text"), "Попытка за 25 руб. в среднем приносит -6,10 руб.");
 }
 

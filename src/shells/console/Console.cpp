@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "core/LifeCode.h"
 #include "platform/DebugLog.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
@@ -269,6 +270,21 @@ std::string Console::Dispatch(const std::string& command, const std::string& res
     if (!why.empty()) throw Failure{why};
     return "ok";
   }
+  if (command == "export") {
+    // The life as last saved, which is what another device would continue.
+    std::string code;
+    const game::LifeCodeResult r = game::LifeCode::Export(game_->prefs(), code);
+    if (!r.ok()) throw Failure{game::LifeCode::Describe(r)};
+    return Json(code).dump();
+  }
+  if (command == "import") {
+    // The life being played would save itself over the imported one.
+    if (scene && scene->name != "MainMenu")
+      throw Failure{"import from the main menu: the life being played would save over it"};
+    const game::LifeCodeResult r = game::LifeCode::Import(game_->prefs(), rest);
+    if (!r.ok()) throw Failure{game::LifeCode::Describe(r)};
+    return "ok";
+  }
   if (command == "type") {
     // TEXT is the rest of the line as typed, spaces included.
     auto [ref, text] = SplitWord(rest);
@@ -394,6 +410,7 @@ std::string Console::Dispatch(const std::string& command, const std::string& res
   throw Failure{
       "unknown command \"" + command +
       "\" (frames, seconds, press, slide, type, call, get, set, status, scene, event, prefs, "
+      "export, import, "
       "rng, log, dump)"};
 }
 

@@ -495,6 +495,43 @@ try {
     }
   });
 
+  await check("a life exported by the console continues on the phone, and goes back", async () => {
+    // The code `streetlife console` answered to `export` (tests/fixtures/life/README.md).
+    const code = (await readFile(path.join(here, "../../fixtures/life/console-export.txt"), "utf8")).trim();
+    // What it holds, read as the game reads it: the keys' JSON in base64url, the save among them.
+    const keys = JSON.parse(Buffer.from(code.split(".")[2], "base64url").toString("utf8"));
+    const save = JSON.parse(keys.SV);
+    errors.push(...await onOwnPage({ ...phone, ...noWorker }, "import", async (p, at) => {
+      await p.goto(at);
+      await tap(p, "btnTransfer");
+      await waitShown(p, "panelTransfer");
+      const field = `${sel("importCodeInput")} input`;
+      await p.fill(field, code);
+      await p.press(field, "Enter");
+      await p.waitForFunction((s) => document.querySelector(s).textContent.startsWith("The life is in"),
+        sel("transferMessage"));
+      await tap(p, "panelTransferClose");
+      await waitHidden(p, "panelTransfer");
+      await p.waitForFunction((s) => !document.querySelector(s).disabled, sel("buttonContinueGame"));
+      await tap(p, "buttonContinueGame");
+      await waitShown(p, "rublebar");
+      const name = await text(p, "line1Text");
+      expect(name.includes(save.sName), `the sheet reads "${name}", the code's life is ${save.sName}`);
+      const bottles = digits(await text(p, "bottlebar"));
+      expect(bottles === save.sBottlesValue, `${bottles} bottles, the code's life has ${save.sBottlesValue}`);
+      // Saved and left on the phone, the life exports as the very code it came in.
+      await tap(p, "btnSaveAndLeave");
+      await tap(p, "btnTransfer");
+      await tap(p, "btnExportLife");
+      await p.waitForFunction((s) => document.querySelector(s).textContent.startsWith("SL1."), sel("exportCodeText"));
+      const back = (await text(p, "exportCodeText")).trim();
+      const backKeys = JSON.parse(Buffer.from(back.split(".")[2], "base64url").toString("utf8"));
+      // The record and the seed's place come back as they went (the journal may have grown).
+      expect(backKeys.SV === keys.SV, `the save came back as ${backKeys.SV}`);
+      expect(backKeys["SV.seed"] === keys["SV.seed"], `the seed came back as ${backKeys["SV.seed"]}`);
+    }));
+  });
+
   await check("no errors in the browser's console", async () => {
     expect(errors.length === 0, errors.join("\n"));
   });

@@ -149,7 +149,7 @@ function build(node, parentView, container) {
       v.input.type = "text";
       v.input.autocomplete = "off";
       v.input.spellcheck = false;
-      v.input.maxLength = 4096;
+      v.input.maxLength = 65536;  // a life's code runs to a few kilobytes
       v.send = el("button");
       v.send.type = "submit";
       v.send.textContent = "↵";
