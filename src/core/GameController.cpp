@@ -162,6 +162,15 @@ const bool kMessageCheck = (app::AddStartupCheck(CheckMessageKeys), true);
 
 // The text of a key in the current language; a missing key is reported and shows as itself, so
 // a broken table can be seen on screen instead of ending the game.
+// The Russian word for `n` of a thing: 1 день, 2 дня, 5 дней, 11 дней, 21 день.
+const char* RussianPlural(int32_t n, const char* one, const char* few, const char* many) {
+  const int64_t m = n < 0 ? -int64_t{n} : int64_t{n};
+  if (m % 100 >= 11 && m % 100 <= 14) return many;
+  if (m % 10 == 1) return one;
+  if (m % 10 >= 2 && m % 10 <= 4) return few;
+  return many;
+}
+
 std::string Lookup(const std::string& key) {
   try {
     return platform::Localization().Get(key);
@@ -359,6 +368,9 @@ void GameController::Update() {
     StartRoutine("LoseTime", LoseTime());
     timeLeft = kCountdown;
     SetText(textEndReason, HaventMoney);
+    // The countdown above never runs out while the bars are full; under this rule a debt ends
+    // the life at once.
+    if (rules.debtEndsLife) Show(restoreGameEnd, true);
   }
   if (_year >= dayToDie) {
     Show(restoreGameEnd, true);
@@ -480,7 +492,11 @@ void GameController::DayDraw() {
     _month = 0;
     _year = Plus(_year, 1);
   }
-  DayLiveValue = platform::ToText(_year) + " лет " + platform::ToText(_day) + " дней";
+  if (rules.russianPlurals)
+    DayLiveValue = platform::ToText(_year) + " " + RussianPlural(_year, "год", "года", "лет") +
+                   " " + platform::ToText(_day) + " " + RussianPlural(_day, "день", "дня", "дней");
+  else
+    DayLiveValue = platform::ToText(_year) + " лет " + platform::ToText(_day) + " дней";
   if (ENLang())
     DayLiveValue = platform::ToText(_year) + " years " + platform::ToText(_day) + " days";
 }
@@ -513,6 +529,13 @@ void GameController::SaveGame() {
     extras.sDateToDie = boolToInt(thingsController->DateToDie);
     extras.sAmulet = boolToInt(thingsController->Amulet);
   }
+  extras.sRules = rules.name == "classic" ? "" : rules.name;
+  extras.sExchangeDay = exchangeDrawnOn_;
+  if (tradeController) {
+    extras.sBottlePrice = tradeController->randomBottlePrice;
+    extras.sDollarPrice = tradeController->randomDollarPrice;
+  }
+  if (governmentController) extras.sGovernmentMonths = governmentController->boughtInMonth;
   extras.Store(prefs);
   // What is kept beside the record goes into the same write.
   if (lifeObserver) lifeObserver->LifeSaving();
@@ -586,6 +609,17 @@ void GameController::LoadGame() {
     platform::Log("GameController: " + all);
     if (!prefs.Save()) platform::Log("GameController: " + prefs.lastError());
   }
+  rules = RuleSet{};
+  rules.name = extras.sRules.empty() ? "classic" : extras.sRules;
+  if (!GameRuleBook().Find(rules.name, rules))
+    platform::Log("GameController: no rule set \"" + platform::Excerpt(rules.name) +
+                  "\" in this game; the life goes on by the classic rules");
+  exchangeDrawnOn_ = extras.sExchangeDay;
+  if (tradeController && exchangeDrawnOn_ >= 0) {
+    tradeController->randomBottlePrice = extras.sBottlePrice;
+    tradeController->randomDollarPrice = extras.sDollarPrice;
+  }
+  if (governmentController) governmentController->boughtInMonth = extras.sGovernmentMonths;
   if (thingsController) {
     thingsController->DateToDie = extras.sDateToDie != 0;
     thingsController->Amulet = extras.sAmulet != 0;
@@ -627,8 +661,20 @@ void GameController::panelJobOpenClick() { OpenPanel(panelJob); }
 void GameController::panelMagicShopOpenClick() { OpenPanel(panelMagicShop); }
 void GameController::panelBusinessOpenClick() { OpenPanel(panelBusiness); }
 
+int32_t GameController::DayIndex() const {
+  const int64_t days = (int64_t{_year} * 12 + _month) * 30 + currDayLive;
+  return days > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                    : static_cast<int32_t>(days);
+}
+
 void GameController::panelTradeOpenClick() {
-  if (tradeController) {
+  const bool drawn = rules.exchangeOncePerDay && exchangeDrawnOn_ == DayIndex() &&
+                     tradeController && tradeController->randomDollarPrice > 0;
+  exchangeDrawnOn_ = DayIndex();
+  if (drawn) {
+    // Today's prices stand; the labels say them again.
+    tradeController->ShowPrices();
+  } else if (tradeController) {
     tradeController->RandomBottlePrice();
     tradeController->RandomDollarPrice(0);
     tradeController->RandomDollarPrice(1);

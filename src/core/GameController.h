@@ -11,6 +11,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
+#include "core/RuleSet.h"
 
 namespace game {
 
@@ -225,6 +226,9 @@ class GameController : public platform::Component {
   // Whatever watches this life (the journal): told of its steps and of its saving. Not a field
   // of the scene.
   LifeObserver* lifeObserver = nullptr;
+  // The rules this life is played by (classic unless the new-life panel chose others); kept
+  // beside the save record, not in it.
+  RuleSet rules;
 
   template <class V>
   void visit(V& v);
@@ -282,6 +286,10 @@ class GameController : public platform::Component {
 
  private:
   bool newLife_ = false;
+  // The game day on which the exchange last drew its prices (-1: not yet), for the rule that
+  // draws them once a day.
+  int32_t exchangeDrawnOn_ = -1;
+  int32_t DayIndex() const;
   bool left_ = false;  // the player has left this life: nothing saves it any more
 
   void LoadGame();

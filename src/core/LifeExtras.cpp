@@ -22,6 +22,14 @@ std::vector<std::string> LifeExtras::Read(const std::string& text, LifeExtras& o
                        ", not 0 or 1");
       ok = false;
     }
+  // Prices the exchange could have drawn, or none at all.
+  const bool pricesOk =
+      record.sExchangeDay < 0 || (record.sBottlePrice >= 1 && record.sBottlePrice <= 9 &&
+                                  record.sDollarPrice >= 30 && record.sDollarPrice <= 59);
+  if (!pricesOk) {
+    errors.push_back(std::string(kKey) + ": exchange prices outside 1..9 and 30..59");
+    ok = false;
+  }
   if (!ok && errors.empty()) errors.push_back(std::string(kKey) + ": not a record of a life");
   if (errors.empty()) out = record;
   return errors;

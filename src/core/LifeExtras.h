@@ -21,12 +21,23 @@ struct LifeExtras {
   int32_t sDateToDie = 0;  // the fated age was bought and is shown
   int32_t sAmulet = 0;
   std::string sRules;  // the rule set's name; empty: the classic rules
+  // The exchange's prices and the game day they were drawn on (-1: none kept), and the month
+  // each government service was last bought in: what the rules that count days and months
+  // need to hold across a reload.
+  int32_t sExchangeDay = -1;
+  int32_t sBottlePrice = 0;
+  int32_t sDollarPrice = 0;
+  std::vector<int32_t> sGovernmentMonths;
 
   template <class V>
   void visit(V& v) {
     v("sDateToDie", sDateToDie);
     v("sAmulet", sAmulet);
     v("sRules", sRules);
+    v("sExchangeDay", sExchangeDay);
+    v("sBottlePrice", sBottlePrice);
+    v("sDollarPrice", sDollarPrice);
+    v("sGovernmentMonths", sGovernmentMonths);
   }
 
   // Every fault found; `out` is left alone unless there are none.

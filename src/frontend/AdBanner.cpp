@@ -137,9 +137,9 @@ void AdBanner::Rewarded() {
   if (!game) return;
   LifeStepScope step(game->lifeObserver, LifeStep::Bonus);
   // Saturating: a fortune near the 64-bit limit stays a fortune instead of wrapping into a debt.
-  CatalogueShop::Add(game->MoneyValue, game->MoneyValue == 0
-                                           ? kBonusWhenBroke
-                                           : BonusFor(BonusValue, game->MoneyValue));
+  const bool flat = game->MoneyValue == 0 && !game->rules.bonusAtZeroLikeAny;
+  CatalogueShop::Add(game->MoneyValue,
+                     flat ? kBonusWhenBroke : BonusFor(BonusValue, game->MoneyValue));
   if (BonusAd::Instance && BonusAd::Instance->BonusPanel)
     BonusAd::Instance->BonusPanel->SetActive(false);
 }

@@ -87,6 +87,16 @@ void TradeController::Update() {
 
 std::string TradeController::RandomBottlePrice() {
   randomBottlePrice = platform::Random::Range(int32_t{1}, int32_t{10});
+  return ShowBottlePrice();
+}
+
+void TradeController::ShowPrices() {
+  ShowBottlePrice();
+  ShowDollarPrice(0);
+  ShowDollarPrice(1);
+}
+
+std::string TradeController::ShowBottlePrice() {
   if (!bottleCounter) return "";
   const std::string price = platform::ToText(randomBottlePrice);
   if (RULang())
@@ -97,6 +107,11 @@ std::string TradeController::RandomBottlePrice() {
 }
 
 std::string TradeController::RandomDollarPrice(int32_t id) {
+  if (id != 1) randomDollarPrice = platform::Random::Range(int32_t{30}, int32_t{60});
+  return ShowDollarPrice(id);
+}
+
+std::string TradeController::ShowDollarPrice(int32_t id) {
   if (id == 1) {
     const std::string line =
         "1 $ = " + platform::ToText(static_cast<double>(randomDollarPrice) + kDollarSpread) +
@@ -104,7 +119,6 @@ std::string TradeController::RandomDollarPrice(int32_t id) {
     SetText(dollarCounter, line);
     return line;
   }
-  randomDollarPrice = platform::Random::Range(int32_t{30}, int32_t{60});
   const std::string line = "1$ = " + platform::ToText(randomDollarPrice) + " RUB";
   SetText(moneyCounter, line);
   return line;

@@ -40,6 +40,8 @@ class TradeController : public platform::Component {
   // id 1: write the selling line for the rate in force. Any other id: draw a new rate and write
   // the buying line. Returns the line written.
   std::string RandomDollarPrice(int32_t id);
+  // The labels of the prices drawn last, drawing nothing.
+  void ShowPrices();
 
   void BtnBottleSellAll();
   void BtnBottleSell50();
@@ -59,6 +61,8 @@ class TradeController : public platform::Component {
   // The text of a bottle count: grouped like money, except that an 11-character text (the lowest
   // counts) stays as it is.
   static std::string BottleText(int32_t bottles);
+  std::string ShowBottlePrice();
+  std::string ShowDollarPrice(int32_t id);
 
  private:
   // The part of the holding that a button sells: all of it for divisor 1, else holding / divisor.

@@ -1,6 +1,7 @@
 #include "shops/ArrestButton.h"
 
 #include "app/Registry.h"
+#include "core/GameController.h"
 
 namespace game {
 
@@ -61,6 +62,10 @@ platform::Routine ArrestButton::IETimer() {
 }
 
 void ArrestButton::StartMealDrinksCooldown() {
+  // Under the rule that every theft waits, the cool-down's budget of steps never runs dry.
+  const GameController* g = GameController::Instance.get();
+  if (!MealDrinksArrestButton && g && g->rules.theftCooldownAlways && timeLeft < kStepsToDrain)
+    timeLeft = kStepsToDrain;
   if (MealDrinksArrestButton || timeLeft < kStepsToDrain) return;
   for (platform::Object* overlay : ButtonsImageFilled) {
     if (!overlay) continue;

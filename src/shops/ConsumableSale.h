@@ -31,6 +31,16 @@ void SellConsumable(CatalogueShop& shop, GameController& game, ThingsController*
   bool isSubscription = false;
   for (const auto& s : subscriptions) isSubscription = isSubscription || e.*s.entrySwitch;
 
+  // Under the rule that a purchase needs every currency it asks for, a subscription short of
+  // either is refused before any of it happens.
+  if (isSubscription && game.rules.purchaseNeedsEveryCurrency) {
+    if (!shop.CanPayRoubles(cost)) return;
+    if (costDollar < 0 || game.DollarsValue <= costDollar) {
+      shop.Show(game.HaventEnoughMoney);
+      return;
+    }
+  }
+
   // Roubles. Too few of them still leaves the dollar purchase below to run.
   if (shop.CanPayRoubles(cost)) {
     game.DayLive(1);

@@ -37,9 +37,18 @@ void GovernmentController::BuyBtton(int32_t index) {
       CatalogueShop::Entry(shopGovernment, index, "GovernmentController.BuyBtton");
   if (!e || !shop.ready()) return;
   const int32_t cost = e->cost;
+  const int32_t month = gameController->_year * 12 + gameController->_month;
+  const size_t i = static_cast<size_t>(index);
+  if (gameController->rules.governmentOncePerMonth && i < boughtInMonth.size() &&
+      boughtInMonth[i] == month) {
+    shop.Show(gameController->isBought);
+    return;
+  }
   if (!shop.CanPayDollars(cost)) return;
   if (cost < 0) return;
   shop.TakeDollars(cost);
+  if (boughtInMonth.size() <= i) boughtInMonth.resize(i + 1, -1);
+  boughtInMonth[i] = month;
   CatalogueShop::Add(gameController->MoneyValue, e->money);
   shop.Show(CatalogueShop::Charge(cost, gameController->CurrencyDOLLAR));
   CatalogueShop::ShowBought(shopBttns, shopGovernmentItemPrice, index, e->shopGovernmentIsBuy,

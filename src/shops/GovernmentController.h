@@ -43,6 +43,9 @@ class GovernmentController : public platform::Component {
   std::vector<platform::Object*> shopGovernmentItem;
   std::vector<platform::Object*> shopGovernmentItemPrice;
   std::vector<platform::Object*> shopBttns;
+  // The game month (years * 12 + months) each service was last bought in, for the rule that
+  // sells each once a month; kept beside the save record.
+  std::vector<int32_t> boughtInMonth;
 
   template <class V>
   void visit(V& v);

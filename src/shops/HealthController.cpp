@@ -6,6 +6,7 @@
 #include "platform/DebugLog.h"
 #include "platform/NumberText.h"
 #include "platform/Random.h"
+#include "shops/ArrestButton.h"
 #include "shops/CatalogueShop.h"
 #include "shops/ConsumableSale.h"
 
@@ -155,7 +156,12 @@ bool HealthController::Steal(int32_t index) {
 void HealthController::StoleMedicine(int32_t index) { Steal(index); }
 
 void HealthController::StoleMedicineAndArrest(int32_t index) {
-  if (Steal(index) && specifications) specifications->arrestHealth(index);
+  ArrestButton* cooldown = ArrestButton::Instance.get();
+  const bool always = gameController && gameController->rules.theftCooldownAlways && cooldown;
+  if (always && cooldown->MealDrinksArrestButton) return;  // the cool-down runs
+  if (!Steal(index)) return;
+  if (specifications) specifications->arrestHealth(index);
+  if (always) cooldown->StartMealDrinksCooldown();
 }
 
 void HealthController::Subscription(int32_t index, bool ItemHealth::*kind, bool& purchased,

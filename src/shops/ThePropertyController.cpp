@@ -103,6 +103,9 @@ void ThePropertyController::BuyBtton(int32_t index) {
   const int32_t cost = e->cost;
   const int32_t costDollar = e->costDollar;
   if (!shop.CanPayRoubles(cost)) return;
+  if (gameController->rules.purchaseNeedsEveryCurrency && costDollar >= 1 &&
+      !shop.CanPayDollars(costDollar))
+    return;
   const Requirement respect{gameController->RespectValue >= e->respectNeed,
                             kRespectShort + platform::ToText(e->respectNeed)};
   // The dollar part is charged only for a home actually handed over: a refused purchase (a

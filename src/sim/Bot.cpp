@@ -9,6 +9,7 @@
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "shops/BusinessController.h"
+#include "shops/GovernmentController.h"
 #include "shops/HealthController.h"
 #include "shops/JobController.h"
 #include "shops/MagicShopController.h"
@@ -596,11 +597,30 @@ class Bot {
     return false;
   }
 
+  // Whether some government service pays more roubles for a dollar than the exchange does now.
+  bool GovernmentPays() const {
+    const game::GovernmentController* gov = p_.hero().governmentController;
+    if (!gov) return false;
+    for (const auto& e : gov->shopGovernment)
+      if (e.cost > 0 && static_cast<double>(e.money) / e.cost > p_.dollarPrice() - 1.1) return true;
+    return false;
+  }
+
   bool Trade() {
     game::GameController& g = p_.hero();
     // Rich enough, and in roubles: time to climb with it, for good.
     if (NetWorth(g) > 2e9 && g.DollarsValue <= 0) rich_ = true;
     if (rich_ || p_.quarterDays() < tradeAgain_) return false;
+    // Taps that take no time and do not pay are no loop: back to work for a day.
+    const int64_t qd = p_.quarterDays();
+    if (qd != streakDay_) streakDay_ = qd, streakStart_ = NetWorth(g), streakCalls_ = 0;
+    if (++streakCalls_ > 200) {
+      if (NetWorth(g) <= streakStart_ * 1.01) {
+        tradeAgain_ = qd + 4;
+        return false;
+      }
+      streakStart_ = NetWorth(g), streakCalls_ = 0;
+    }
     bool did = false;
     if (g.MoneyValue == 0 && Bonus()) did = true;
     if (g.DollarsValue <= 0 && g.MoneyValue > 0) {
@@ -615,7 +635,7 @@ class Bot {
     if (g.DollarsValue > 0) {
       // The government's services buy dollars dearer than the exchange, once each per visit
       // and a few thousand dollars at most: worth a trip to the menu only for small change.
-      if (g.DollarsValue >= 5 && g.DollarsValue < 100'000) {
+      if (g.DollarsValue >= 5 && g.DollarsValue < 100'000 && GovernmentPays()) {
         bool bought = false;
         for (size_t i = 5; i-- > 0;)
           bought |= Tap("panelGoverment", Index("governmentBuy", i), "", "government");
@@ -660,6 +680,8 @@ class Bot {
   int64_t nextGamble_ = 0;
   int64_t tradeAgain_ = 0;
   bool rich_ = false;
+  int64_t streakDay_ = -1, streakCalls_ = 0;
+  double streakStart_ = 0;
 };
 
 }  // namespace

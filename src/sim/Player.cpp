@@ -42,7 +42,8 @@ const char* OpenButton(const std::string& panel) {
 
 }  // namespace
 
-Player::Player(const PlayerOptions& options) {
+Player::Player(const PlayerOptions& options)
+    : ruleSet_(options.ruleSet.empty() ? "classic" : options.ruleSet) {
   app::GameOptions g;
   g.assetsDir = options.assetsDir;
   g.memoryPrefs = true;
@@ -142,8 +143,23 @@ void Player::ClosePanel() {
 bool Player::StartNewLife() {
   if (!Press("btnNewGame")) return false;
   Frames(1);
+  if (!ChooseRules()) return false;
   if (!Press("btnStartLife")) return false;
   startYear_ = hero()._year;
+  return true;
+}
+
+bool Player::ChooseRules() {
+  if (!heroOrNull()) return false;
+  // A set is picked on the panel, as a player does; a single rule, which the panel does not
+  // offer, is measured by setting it on the new life.
+  for (int i = 0; i < 16; ++i) {
+    if (hero().rules.name == ruleSet_) return true;
+    if (!Press("btnRuleSet")) break;
+  }
+  game::RuleSet set;
+  if (!game::GameRuleBook().Find(ruleSet_, set)) return false;
+  hero().rules = set;
   return true;
 }
 

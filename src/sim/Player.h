@@ -20,7 +20,7 @@ namespace sim {
 struct PlayerOptions {
   std::string assetsDir;  // empty: the build's assets
   uint64_t seed = 0;
-  std::string ruleSet;  // empty: the classic rules
+  std::string ruleSet;  // a rule set or a single rule of the settings; empty: classic
 };
 
 // The amounts a press or a frame changed, by kind.
@@ -86,7 +86,10 @@ class Player {
   Amounts Snapshot() const;
   void Accumulate(Amounts& into, const Amounts& before);
 
+  bool ChooseRules();
+
   std::unique_ptr<app::Game> game_;
+  std::string ruleSet_;
   mutable std::unordered_map<std::string, platform::Object*> objects_;
   std::string openPanel_;
   int32_t startYear_ = 18;

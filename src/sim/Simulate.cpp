@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Game.h"
+#include "core/RuleSet.h"
+#include "platform/Assets.h"
 #include "platform/DebugLog.h"
 #include "sim/Bot.h"
 #include "sim/Report.h"
@@ -23,7 +26,7 @@ struct Options {
   uint64_t seed = 1;
   uint64_t jobs = 1;
   std::string report;
-  std::vector<std::string> ruleSets = {"classic"};
+  std::vector<std::string> ruleSets = {"classic", "hard"};
   std::string assets;
 };
 
@@ -31,6 +34,14 @@ const char kUsage[] =
     "usage: streetlife simulate [--lives N] [--strategy NAME|all] [--seed S] [--jobs J]\n"
     "                           [--rules SET[,SET...]] [--report FILE.html] [--assets DIR]\n"
     "  strategies: bottles worker climber gambler trader greedy (default all)\n";
+
+game::RuleBook RulesOf(const std::string& assetsDir) {
+  platform::DirAssets assets(assetsDir.empty() ? app::Game::DefaultAssetsDir() : assetsDir);
+  game::RuleBook book;
+  std::vector<std::string> errors;
+  game::RuleBook::Load(assets, book, errors);
+  return book;
+}
 
 std::vector<std::string> Split(const std::string& s) {
   std::vector<std::string> out;
@@ -80,6 +91,10 @@ bool Parse(int argc, char** argv, Options& o) {
     } else if (a == "--rules") {
       o.ruleSets = Split(v);
       if (o.ruleSets.empty()) return fail("--rules: empty");
+      game::RuleSet set;
+      const game::RuleBook book = RulesOf(o.assets);
+      for (const std::string& r : o.ruleSets)
+        if (!book.Find(r, set)) return fail("--rules: no rule set or rule \"" + r + "\"");
     } else if (a == "--report") {
       o.report = v;
     } else if (a == "--assets") {
