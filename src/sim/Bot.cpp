@@ -222,8 +222,8 @@ class Bot {
         life_.milestones[x.milestone] = qd;
     while (static_cast<int32_t>(life_.worthByAge.size()) <= p_.age() - 18)
       life_.worthByAge.push_back(NetWorth(p_.hero()));
-    Amounts frame = p_.TakeFrameChanges();
-    Book("calendar (month)", frame);
+    static const std::string kCalendar = "calendar (month)";
+    Book(kCalendar, p_.TakeFrameChanges());
   }
 
  private:
@@ -332,9 +332,11 @@ class Bot {
     const int64_t money = p_.hero().MoneyValue;
     const bool did = Tap("panelJob", j.button, j.entry, j.source);
     if (did) {
+      // What a shift brought lately (fines included): a moving average, since what an arrest
+      // costs grows with the money held.
       ++jobShifts_[job];
-      jobMean_[job] += (static_cast<double>(p_.hero().MoneyValue - money) - jobMean_[job]) /
-                       static_cast<double>(jobShifts_[job]);
+      const double weight = std::max(1.0 / static_cast<double>(jobShifts_[job]), 0.02);
+      jobMean_[job] += (static_cast<double>(p_.hero().MoneyValue - money) - jobMean_[job]) * weight;
       if (!life_.milestones.count(j.source)) life_.milestones[j.source] = p_.quarterDays();
     }
     return did;
@@ -363,11 +365,21 @@ class Bot {
           return;
         }
     }
-    if (!Work(topJob_)) {
+    // The best-paying job of those tried, the newest one until it has a record: a job whose
+    // fines outrun its pay is left for the one below.
+    size_t job = topJob_;
+    if (jobShifts_[topJob_] >= kTrial)
+      for (size_t j = 0; j < topJob_; ++j)
+        if (jobShifts_[j] >= kTrial && jobMean_[j] > jobMean_[job]) job = j;
+    // Now and then the top job again: its record is from when the money was different.
+    if (job != topJob_ && ++sinceTop_ >= 200) job = topJob_, sinceTop_ = 0;
+    if (!Work(job)) {
       probeJobs_ = true;
       Work(0);
     }
   }
+  static constexpr int64_t kTrial = 20;
+  int64_t sinceTop_ = 0;
 
   // ---- the ladder
   // --------------------------------------------------------------------------------
