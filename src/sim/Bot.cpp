@@ -218,8 +218,10 @@ class Bot {
   void Observe() {
     const int64_t qd = p_.quarterDays();
     for (const Possession& x : kPossessions)
-      if (p_.things().*x.flag && !life_.milestones.count(x.milestone))
+      if (p_.things().*x.flag && !life_.milestones.count(x.milestone)) {
         life_.milestones[x.milestone] = qd;
+        life_.moneyAtMilestone[x.milestone] = p_.hero().MoneyValue;
+      }
     while (static_cast<int32_t>(life_.worthByAge.size()) <= p_.age() - 18)
       life_.worthByAge.push_back(NetWorth(p_.hero()));
     static const std::string kCalendar = "calendar (month)";
@@ -337,7 +339,10 @@ class Bot {
       ++jobShifts_[job];
       const double weight = std::max(1.0 / static_cast<double>(jobShifts_[job]), 0.02);
       jobMean_[job] += (static_cast<double>(p_.hero().MoneyValue - money) - jobMean_[job]) * weight;
-      if (!life_.milestones.count(j.source)) life_.milestones[j.source] = p_.quarterDays();
+      if (!life_.milestones.count(j.source)) {
+        life_.milestones[j.source] = p_.quarterDays();
+        life_.moneyAtMilestone[j.source] = money;
+      }
     }
     return did;
   }
@@ -361,6 +366,7 @@ class Bot {
       probeJobs_ = false;
       for (size_t j = jobMean_.size(); j-- > 0;)
         if (Work(j)) {
+          if (j != topJob_) retryTop_ = 200;
           topJob_ = j;
           return;
         }
@@ -372,14 +378,19 @@ class Bot {
       for (size_t j = 0; j < topJob_; ++j)
         if (jobShifts_[j] >= kTrial && jobMean_[j] > jobMean_[job]) job = j;
     // Now and then the top job again: its record is from when the money was different.
-    if (job != topJob_ && ++sinceTop_ >= 200) job = topJob_, sinceTop_ = 0;
+    // Each try that does not pay waits twice as long for the next.
+    if (job != topJob_ && ++sinceTop_ >= retryTop_) {
+      job = topJob_;
+      sinceTop_ = 0;
+      retryTop_ = std::min<int64_t>(retryTop_ * 2, 1'000'000);
+    }
     if (!Work(job)) {
       probeJobs_ = true;
       Work(0);
     }
   }
   static constexpr int64_t kTrial = 20;
-  int64_t sinceTop_ = 0;
+  int64_t sinceTop_ = 0, retryTop_ = 200;
 
   // ---- the ladder
   // --------------------------------------------------------------------------------

@@ -50,8 +50,9 @@ struct Life {
   int64_t presses = 0;
   std::vector<double> worthByAge;             // net worth at each birthday from 18 (index age - 18)
   std::map<std::string, int64_t> milestones;  // first quarter-day of each milestone
-  std::set<std::string> bought;               // catalogue entries bought at least once
-  std::map<std::string, Flow> income, spending;  // by source
+  std::map<std::string, int64_t> moneyAtMilestone;  // the roubles held then
+  std::set<std::string> bought;                     // catalogue entries bought at least once
+  std::map<std::string, Flow> income, spending;     // by source
 };
 
 // The net worth a player could hold at once: roubles, dollars at the dearest rate the exchange

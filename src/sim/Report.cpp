@@ -95,7 +95,7 @@ Summary Summarize(const std::string& ruleSet, const std::string& strategy,
   s.alive.assign(ages, 0);
   s.worth.assign(ages, {0, 0, 0});
   std::vector<std::vector<double>> worth(ages);
-  std::map<std::string, std::vector<double>> milestones;
+  std::map<std::string, std::vector<double>> milestones, money;
   std::vector<double> presses;
   for (const Life& l : lives) {
     ++s.causes[l.cause];
@@ -105,6 +105,7 @@ Summary Summarize(const std::string& ruleSet, const std::string& strategy,
     for (size_t a = 0; a < l.worthByAge.size() && a < ages; ++a)
       worth[a].push_back(l.worthByAge[a]);
     for (const auto& [name, qd] : l.milestones) milestones[name].push_back(static_cast<double>(qd));
+    for (const auto& [name, m] : l.moneyAtMilestone) money[name].push_back(static_cast<double>(m));
     for (const std::string& b : l.bought) ++s.bought[b];
     for (const auto& [k, f] : l.income) {
       Flow& t = s.income[k];
@@ -130,6 +131,7 @@ Summary Summarize(const std::string& ruleSet, const std::string& strategy,
     m.reached = v.size();
     m.medianQuarterDays = Quantile(v, 0.5);
     m.medianAge = 18 + m.medianQuarterDays / kQuarterDaysAYear;
+    m.medianMoney = Quantile(money[name], 0.5);
     s.milestones[name] = m;
   }
   const int64_t lifeCount = static_cast<int64_t>(std::max<size_t>(lives.size(), 1));
@@ -159,13 +161,14 @@ void WriteTable(std::ostream& out, const std::vector<Summary>& all) {
       out << Pad(std::to_string(age), 6) << Pad(Pct(s.alive[a]), 9) << Pad(Num(s.worth[a][0]), 12)
           << Pad(Num(s.worth[a][1]), 12) << Num(s.worth[a][2]) << "\n";
     }
-    out << Pad("milestone", 26) << Pad("reached", 10) << "median age\n";
+    out << Pad("milestone", 26) << Pad("reached", 10) << Pad("median age", 12)
+        << "median ₽ then\n";
     for (const auto& [name, m] : s.milestones) {
       char age[32];
       std::snprintf(age, sizeof age, "%.2f", m.medianAge);
       out << Pad(name, 26)
-          << Pad(Pct(static_cast<double>(m.reached) / std::max<size_t>(s.lives, 1)), 10) << age
-          << "\n";
+          << Pad(Pct(static_cast<double>(m.reached) / std::max<size_t>(s.lives, 1)), 10)
+          << Pad(age, 12) << Num(m.medianMoney) << "\n";
     }
     out << Pad("bought (share of lives)", 34) << "\n";
     for (const auto& [entry, count] : s.bought)

@@ -22,7 +22,8 @@ struct Summary {
   struct Milestone {
     size_t reached = 0;
     double medianQuarterDays = 0;
-    double medianAge = 0;  // 18 + median quarter-days in years
+    double medianAge = 0;    // 18 + median quarter-days in years
+    double medianMoney = 0;  // roubles held when it was reached (a job: before its first shift)
   };
   std::map<std::string, Milestone> milestones;
   std::map<std::string, size_t> bought;          // lives that bought each entry at least once
