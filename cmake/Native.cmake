@@ -50,9 +50,7 @@ endfunction()
 # tmux pane. Only where the terminal shell is built and tmux is installed, and only in the release
 # and sanitizer builds (the debug build would repeat the release run at a slower pace).
 find_program(STREETLIFE_TMUX tmux)
-file(GLOB streetlife_tui_present "${PROJECT_SOURCE_DIR}/src/shells/tui/*.cpp")
-if(STREETLIFE_TMUX AND streetlife_tui_present
-   AND (CMAKE_BUILD_TYPE STREQUAL "Release" OR STREETLIFE_SANITIZERS))
+if(STREETLIFE_TMUX AND (CMAKE_BUILD_TYPE STREQUAL "Release" OR STREETLIFE_SANITIZERS))
   add_test(NAME TuiTmuxPlay
            COMMAND "${PROJECT_SOURCE_DIR}/tests/shells/tui/tmux_play_test.sh"
                    $<TARGET_FILE:streetlife>)

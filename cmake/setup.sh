@@ -4,17 +4,31 @@
 #   streetlife_need_packages PKG...   install what is missing (as root) or print the one line to run
 #   streetlife_configure PRESET       configure build/PRESET when it has never been configured or the
 #                                     presets changed; later builds re-run cmake by themselves
-#   STREETLIFE_JOBS                   parallel jobs: the environment's value, else all cores on CI,
-#                                     else 2 (developer machines here are shared)
+#   streetlife_build WHO LOG ARGS...  cmake --build ARGS, its output in LOG; on failure prints the
+#                                     compiler's messages and says so (WHO names the caller)
+#   STREETLIFE_JOBS                   parallel jobs: the environment's value, else the machine's
+#                                     cores, fewer where memory is short (one job per 1.5 GB)
 
 STREETLIFE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-if [[ -z "${STREETLIFE_JOBS:-}" ]]; then
-  if [[ -n "${CI:-}" ]]; then
-    STREETLIFE_JOBS="$(nproc 2>/dev/null || echo 2)"
-  else
-    STREETLIFE_JOBS=2
+# A compiler job of this tree peaks near 1 GB (the tests with gmock, under the sanitizers); 1.5 GB
+# a job leaves room for the linker and the rest of the machine.
+_streetlife_default_jobs() {
+  local cores mem_kb by_memory
+  cores="$(nproc 2>/dev/null || echo 2)"
+  mem_kb="$(awk '/^MemTotal:/ {print $2}' /proc/meminfo 2>/dev/null || true)"
+  if [[ "$mem_kb" =~ ^[0-9]+$ ]]; then
+    by_memory=$((mem_kb * 2 / (3 * 1024 * 1024)))
+    ((by_memory < cores)) && cores=$by_memory
   fi
+  ((cores < 1)) && cores=1
+  echo "$cores"
+}
+if [[ -z "${STREETLIFE_JOBS:-}" ]]; then
+  STREETLIFE_JOBS="$(_streetlife_default_jobs)"
+elif [[ ! "$STREETLIFE_JOBS" =~ ^[1-9][0-9]{0,3}$ ]]; then
+  echo "STREETLIFE_JOBS must be a whole number from 1 to 9999, not \"$STREETLIFE_JOBS\"" >&2
+  exit 2
 fi
 
 # Commands that count as installed even without the Debian package of that name: NodeSource's nodejs
@@ -70,6 +84,16 @@ streetlife_configure() {
   if ! (cd "$STREETLIFE_ROOT" && cmake --preset "$preset") >"$log" 2>&1; then
     cat "$log" >&2
     echo "configure failed: $preset (log: $log)" >&2
+    return 1
+  fi
+}
+
+streetlife_build() {
+  local who="$1" log="$2"
+  shift 2
+  if ! cmake --build "$@" -j "$STREETLIFE_JOBS" >"$log" 2>&1; then
+    grep -v '^\[[0-9]*/[0-9]*\] ' "$log" >&2
+    echo "$who: the build failed (log: $log)" >&2
     return 1
   fi
 }

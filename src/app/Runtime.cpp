@@ -230,27 +230,17 @@ void Runtime::QuitApplication() {
 Object* Runtime::FindObject(const std::string& id) const {
   if (scene_)
     if (Object* o = scene_->FindObject(id)) return o;
-  std::function<Object*(Object*)> walk = [&](Object* o) -> Object* {
-    if (o->id() == id) return o;
-    for (auto& c : o->children())
-      if (Object* f = walk(c.get())) return f;
-    return nullptr;
-  };
   for (auto& p : persistent_)
-    if (Object* f = walk(p.get())) return f;
+    if (Object* f = p->Find(id)) return f;
   for (auto& l : layers_)
-    if (Object* f = walk(l.get())) return f;
+    if (Object* f = l->Find(id)) return f;
   return nullptr;
 }
 
 void Runtime::ForEachObject(const std::function<void(Object&)>& fn) const {
   if (scene_) scene_->ForEachObject(fn);
-  std::function<void(Object&)> walk = [&](Object& o) {
-    fn(o);
-    for (auto& c : o.children()) walk(*c);
-  };
-  for (auto& p : persistent_) walk(*p);
-  for (auto& l : layers_) walk(*l);
+  for (auto& p : persistent_) p->ForEach(fn);
+  for (auto& l : layers_) l->ForEach(fn);
 }
 
 void Runtime::LoadScene(const std::string& name) { pendingScene_ = name; }

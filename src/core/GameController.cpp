@@ -42,49 +42,54 @@ constexpr int32_t kCountdown = 10000;
 
 struct Message {
   std::string GameController::*field;
+  const char* name;  // the field's name, as the console and a dump show it
   const char* key;
 };
 
-// The message table, in the order it is filled.
+// The message table, in the order it is filled and listed among the fields.
+#define MESSAGE(field) \
+  { &GameController::field, #field, "Other." #field }
 const std::array<Message, 37> kMessages = {{
-    {&GameController::isBought, "Other.isBought"},
-    {&GameController::HaventEnoughMoney, "Other.HaventEnoughMoney"},
-    {&GameController::StoleEat, "Other.StoleEat"},
-    {&GameController::StoleHealth, "Other.StoleHealth"},
-    {&GameController::CurrencyRUB, "Other.CurrencyRUB"},
-    {&GameController::CurrencyDOLLAR, "Other.CurrencyDOLLAR"},
-    {&GameController::YouRan, "Other.YouRan"},
-    {&GameController::NeedFlat, "Other.NeedFlat"},
-    {&GameController::Sneekers, "Other.Sneekers"},
-    {&GameController::RespectHavent, "Other.RespectHaventk"},
-    {&GameController::LearnNumbers, "Other.LearnNumbers"},
-    {&GameController::FinishSchool, "Other.FinishSchool"},
-    {&GameController::FinishPTY, "Other.FinishPTY"},
-    {&GameController::FinishMGY, "Other.FinishMGY"},
-    {&GameController::FinishOxford, "Other.FinishOxford"},
-    {&GameController::BuyDriverLicense, "Other.BuyDriverLicense"},
-    {&GameController::BuyBike, "Other.BuyBike"},
-    {&GameController::BuyCar, "Other.BuyCar"},
-    {&GameController::BuyMayBach, "Other.BuyMayBach"},
-    {&GameController::BuyHelicopter, "Other.BuyHelicopter"},
-    {&GameController::BuyYacht, "Other.BuyYacht"},
-    {&GameController::BuyBox, "Other.BuyBox"},
-    {&GameController::BuyTent, "Other.BuyTent"},
-    {&GameController::BuyApartment, "Other.BuyApartment"},
-    {&GameController::BuyCottage, "Other.BuyCottage"},
-    {&GameController::BuyOffice, "Other.BuyOffice"},
-    {&GameController::Immortal, "Other.Immortal"},
-    {&GameController::Stole, "Other.Stole"},
-    {&GameController::HaventEnoughBottle, "Other.HaventEnoughBottle"},
-    {&GameController::HealthEndReason, "Other.HealthEndReason"},
-    {&GameController::HealthAttention, "Other.HealthAttention"},
-    {&GameController::MoodEndReason, "Other.MoodEndReason"},
-    {&GameController::MoodAttention, "Other.MoodAttention"},
-    {&GameController::SatietyEndReason, "Other.SatietyEndReason"},
-    {&GameController::SatietyAttention, "Other.SatietyAttention"},
-    {&GameController::HaventMoney, "Other.HaventMoney"},
-    {&GameController::YouDie, "Other.YouDie"},
+    MESSAGE(isBought),
+    MESSAGE(HaventEnoughMoney),
+    MESSAGE(StoleEat),
+    MESSAGE(StoleHealth),
+    MESSAGE(CurrencyRUB),
+    MESSAGE(CurrencyDOLLAR),
+    MESSAGE(YouRan),
+    MESSAGE(NeedFlat),
+    MESSAGE(Sneekers),
+    // The table's key has a stray letter; the field's name has not.
+    {&GameController::RespectHavent, "RespectHavent", "Other.RespectHaventk"},
+    MESSAGE(LearnNumbers),
+    MESSAGE(FinishSchool),
+    MESSAGE(FinishPTY),
+    MESSAGE(FinishMGY),
+    MESSAGE(FinishOxford),
+    MESSAGE(BuyDriverLicense),
+    MESSAGE(BuyBike),
+    MESSAGE(BuyCar),
+    MESSAGE(BuyMayBach),
+    MESSAGE(BuyHelicopter),
+    MESSAGE(BuyYacht),
+    MESSAGE(BuyBox),
+    MESSAGE(BuyTent),
+    MESSAGE(BuyApartment),
+    MESSAGE(BuyCottage),
+    MESSAGE(BuyOffice),
+    MESSAGE(Immortal),
+    MESSAGE(Stole),
+    MESSAGE(HaventEnoughBottle),
+    MESSAGE(HealthEndReason),
+    MESSAGE(HealthAttention),
+    MESSAGE(MoodEndReason),
+    MESSAGE(MoodAttention),
+    MESSAGE(SatietyEndReason),
+    MESSAGE(SatietyAttention),
+    MESSAGE(HaventMoney),
+    MESSAGE(YouDie),
 }};
+#undef MESSAGE
 
 // The saved possession flags and their members, in the record's order. One list serves saving
 // and loading, so a flag can never be written under one name and read under another.
@@ -240,43 +245,7 @@ void GameController::visit(V& v) {
   v("dayToDie", dayToDie);
   v("Name", Name);
   v("statusBox", statusBox);
-  v("isBought", isBought);
-  v("HaventEnoughMoney", HaventEnoughMoney);
-  v("StoleEat", StoleEat);
-  v("StoleHealth", StoleHealth);
-  v("CurrencyRUB", CurrencyRUB);
-  v("CurrencyDOLLAR", CurrencyDOLLAR);
-  v("YouRan", YouRan);
-  v("NeedFlat", NeedFlat);
-  v("Sneekers", Sneekers);
-  v("RespectHavent", RespectHavent);
-  v("LearnNumbers", LearnNumbers);
-  v("FinishSchool", FinishSchool);
-  v("FinishPTY", FinishPTY);
-  v("FinishMGY", FinishMGY);
-  v("FinishOxford", FinishOxford);
-  v("BuyDriverLicense", BuyDriverLicense);
-  v("BuyBike", BuyBike);
-  v("BuyCar", BuyCar);
-  v("BuyMayBach", BuyMayBach);
-  v("BuyHelicopter", BuyHelicopter);
-  v("BuyYacht", BuyYacht);
-  v("BuyBox", BuyBox);
-  v("BuyTent", BuyTent);
-  v("BuyApartment", BuyApartment);
-  v("BuyCottage", BuyCottage);
-  v("BuyOffice", BuyOffice);
-  v("Immortal", Immortal);
-  v("Stole", Stole);
-  v("HaventEnoughBottle", HaventEnoughBottle);
-  v("HealthEndReason", HealthEndReason);
-  v("HealthAttention", HealthAttention);
-  v("MoodEndReason", MoodEndReason);
-  v("MoodAttention", MoodAttention);
-  v("SatietyEndReason", SatietyEndReason);
-  v("SatietyAttention", SatietyAttention);
-  v("HaventMoney", HaventMoney);
-  v("YouDie", YouDie);
+  for (const Message& m : kMessages) v(m.name, this->*m.field);
   v("currDayLive", currDayLive);
   v("_day", _day);
   v("_year", _year);

@@ -37,6 +37,13 @@ std::unique_ptr<Object> Object::DetachChild(Object* child) {
   return out;
 }
 
+Object* Object::Find(const std::string& id) {
+  if (id_ == id) return this;
+  for (auto& c : children_)
+    if (Object* found = c->Find(id)) return found;
+  return nullptr;
+}
+
 bool Object::activeInHierarchy() const {
   for (const Object* o = this; o; o = o->parent_)
     if (!o->active_) return false;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,20 @@ class Object {
   const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
   Object* AddChild(std::unique_ptr<Object> child);
   std::unique_ptr<Object> DetachChild(Object* child);
+  // Visits this object and everything under it, each parent before its children. A visitor that
+  // returns bool returns false to leave that object's children out.
+  template <class Fn>
+  void ForEach(Fn&& fn) {
+    if (!Visit(fn, *this)) return;
+    for (auto& c : children_) c->ForEach(fn);
+  }
+  template <class Fn>
+  void ForEach(Fn&& fn) const {
+    if (!Visit(fn, *this)) return;
+    for (auto& c : children_) static_cast<const Object&>(*c).ForEach(fn);
+  }
+  // This object or the first under it, in tree order, with that id; null when there is none.
+  Object* Find(const std::string& id);
 
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const;
@@ -126,6 +141,13 @@ class Object {
   static uint64_t LatestRevision();
 
  private:
+  template <class Fn, class O>
+  static bool Visit(Fn& fn, O& o) {
+    if constexpr (std::is_same_v<std::invoke_result_t<Fn&, O&>, bool>)
+      return fn(o);
+    else
+      return fn(o), true;
+  }
   void Touch();
 
   std::string id_, kind_;

@@ -27,21 +27,15 @@ Component* Scene::FindComponent(const std::string& idOrClass) const {
 }
 
 void Scene::ForEachObject(const std::function<void(Object&)>& fn) const {
-  std::function<void(Object&)> walk = [&](Object& o) {
-    fn(o);
-    for (auto& c : o.children()) walk(*c);
-  };
-  for (auto& r : roots) walk(*r);
+  for (auto& r : roots) r->ForEach(fn);
 }
 
 void Scene::Index(Object* root) {
-  objects_[root->id()] = root;
-  for (auto& c : root->children()) Index(c.get());
+  root->ForEach([this](Object& o) { objects_[o.id()] = &o; });
 }
 
 void Scene::Unindex(Object* root) {
-  objects_.erase(root->id());
-  for (auto& c : root->children()) Unindex(c.get());
+  root->ForEach([this](Object& o) { objects_.erase(o.id()); });
 }
 
 namespace {
@@ -290,14 +284,9 @@ class Builder {
   }
 
   Object* FindBuilt(const std::string& id) {
-    Object* found = nullptr;
-    std::function<void(Object*)> walk = [&](Object* o) {
-      if (found) return;
-      if (o->id() == id) found = o;
-      for (auto& c : o->children()) walk(c.get());
-    };
-    for (auto& r : scene_->roots) walk(r.get());
-    return found;
+    for (auto& r : scene_->roots)
+      if (Object* found = r->Find(id)) return found;
+    return nullptr;
   }
 
   void CreateComponent(const Json& j, const std::string& file, const std::string& path) {

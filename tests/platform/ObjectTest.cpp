@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
 
 #include "platform/Object.h"
 
@@ -64,6 +66,27 @@ TEST(Object, ShownInHierarchyFollowsEveryAncestor) {
   root.SetActive(true);
   mid->SetActive(false);
   EXPECT_FALSE(leaf->activeInHierarchy());
+}
+
+TEST(Object, ForEachGoesParentFirstAndFindTakesTheFirstInTreeOrder) {
+  Object root("root", "panel");
+  Object* a = root.AddChild(std::make_unique<Object>("a", "panel"));
+  a->AddChild(std::make_unique<Object>("twin", "text"));
+  Object* b = root.AddChild(std::make_unique<Object>("b", "panel"));
+  b->AddChild(std::make_unique<Object>("twin", "text"));
+  std::string order;
+  root.ForEach([&](Object& o) { order += o.id() + " "; });
+  EXPECT_EQ(order, "root a twin b twin ");
+  // A visitor that answers false keeps out of that object's children, not its siblings'.
+  order.clear();
+  root.ForEach([&](const Object& o) {
+    order += o.id() + " ";
+    return o.id() != "a";
+  });
+  EXPECT_EQ(order, "root a b twin ");
+  EXPECT_EQ(root.Find("twin")->parent(), a);
+  EXPECT_EQ(root.Find("root"), &root);
+  EXPECT_EQ(root.Find("none"), nullptr);
 }
 
 TEST(Object, SliderHoldsItsRangeAndWholeNumbers) {

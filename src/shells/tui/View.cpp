@@ -419,12 +419,12 @@ std::vector<Object*> WindowTracker::Update(const std::vector<Object*>& roots) {
   std::vector<Object*> shown;
   // Only shown subtrees can hold a shown window; tree order decides among windows shown together
   // (the first frame of a scene).
-  auto walk = [&](auto& self, Object& o) -> void {
-    if (!o.activeSelf()) return;
-    if (IsWindow(o)) shown.push_back(&o);
-    for (const auto& c : o.children()) self(self, *c);
-  };
-  for (Object* r : roots) walk(walk, *r);
+  for (Object* r : roots)
+    r->ForEach([&](Object& o) {
+      if (!o.activeSelf()) return false;
+      if (IsWindow(o)) shown.push_back(&o);
+      return true;
+    });
   std::unordered_map<const Object*, uint64_t> still;
   for (Object* o : shown) {
     auto it = openedAt_.find(o);
@@ -443,18 +443,16 @@ bool Highlights::Update(const std::vector<Object*>& roots, double now) {
   for (auto& [o, s] : seen_)
     if (s.until > now_ && s.until <= now) changed = true;
   now_ = now;
-  auto walk = [&](auto& self, Object& o) -> void {
-    if (o.playCount() > 0) {
+  for (Object* r : roots)
+    r->ForEach([&](Object& o) {
+      if (o.playCount() == 0) return;
       Seen& s = seen_[&o];
       if (s.plays != o.playCount()) {
         s.plays = o.playCount();
         s.until = now + kSeconds;
         changed = true;
       }
-    }
-    for (const auto& c : o.children()) self(self, *c);
-  };
-  for (Object* r : roots) walk(walk, *r);
+    });
   return changed;
 }
 

@@ -229,21 +229,21 @@ std::string Bridge::Report() {
     // Walk from the roots: every object reached is alive, whatever a handle might say.
     Json changed = Json::array();
     bool restructured = false;
-    auto walk = [&](auto& self, const Object& o) -> void {
-      if (restructured) return;
-      if (o.revision() > reported_) {
-        auto it = handles_.find(&o);
-        std::vector<const Object*> now;
-        for (auto& c : o.children()) now.push_back(c.get());
-        if (it == handles_.end() || now != children_[it->second]) {
-          restructured = true;
-          return;
+    for (const Object* r : roots_)
+      r->ForEach([&](const Object& o) {
+        if (restructured) return false;
+        if (o.revision() > reported_) {
+          auto it = handles_.find(&o);
+          std::vector<const Object*> now;
+          for (auto& c : o.children()) now.push_back(c.get());
+          if (it == handles_.end() || now != children_[it->second]) {
+            restructured = true;
+            return false;
+          }
+          changed.push_back(Describe(o, it->second, false));
         }
-        changed.push_back(Describe(o, it->second, false));
-      }
-      for (auto& c : o.children()) self(self, *c);
-    };
-    for (Object* r : roots_) walk(walk, *r);
+        return true;
+      });
     if (restructured) {
       out = Rebuild();
     } else {
