@@ -1,20 +1,24 @@
-// `streetlife` plays the game in the terminal; `streetlife console …` runs the headless console;
-// `streetlife simulate …` lets bots play many lives and reports how they fared.
-#include <string>
+// `streetlife` plays the game in the terminal; `streetlife COMMAND …` runs one of the commands
+// below, each with options of its own (`streetlife COMMAND --help`).
+#include <string_view>
 
+#include "app/Options.h"
 #include "shells/console/Console.h"
+#include "shells/tui/Tui.h"
 #include "sim/Simulate.h"
 
-#ifdef STREETLIFE_HAVE_TUI
-#include "shells/tui/Tui.h"
-#endif
+namespace {
+
+const app::Subcommand kSubcommands[] = {
+    {"console", "the headless console: commands in, one answer a line out", console::Main},
+    {"simulate", "bots play many lives and a report says how they fared", sim::Main},
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "console") return console::Main(argc - 1, argv + 1);
-  if (argc > 1 && std::string(argv[1]) == "simulate") return sim::Main(argc - 1, argv + 1);
-#ifdef STREETLIFE_HAVE_TUI
-  return tui::Main(argc, argv);
-#else
-  return console::Main(argc, argv);
-#endif
+  if (argc > 1)
+    for (const app::Subcommand& s : kSubcommands)
+      if (std::string_view(argv[1]) == s.name) return s.main(argc - 1, argv + 1);
+  return tui::Main(argc, argv, kSubcommands);
 }

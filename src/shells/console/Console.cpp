@@ -6,7 +6,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "core/LifeCode.h"
+#include "app/Options.h"
 #include "platform/DebugLog.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
@@ -112,6 +112,13 @@ class ObjectRoot : public platform::FieldRef {
   Object* o_;
 };
 
+Json ParseArgument(const std::string& text) {
+  std::string error;
+  Json j = platform::ParseJson(text, &error);
+  if (j.is_discarded()) throw Failure{"not JSON (" + error + "): " + platform::Excerpt(text)};
+  return j;
+}
+
 }  // namespace
 
 Console::Console(ConsoleOptions options)
@@ -190,228 +197,289 @@ std::optional<std::string> Console::Execute(const std::string& line) {
   return answer;
 }
 
+std::span<const Console::Command> Console::Commands() {
+  // The console's whole command set: `help`, `--help`, the unknown-command message and the
+  // README's table are all this list.
+  static const Command kCommands[] = {
+      {"frames", "N", "ok after N frames", &Console::Frames},
+      {"seconds", "S", "ok after round(S × fps) frames", &Console::Seconds},
+      {"press", "REF",
+       "ok after the object's on-click bindings ran; an error when it is hidden, disabled or "
+       "unbound",
+       &Console::PressObject},
+      {"slide", "REF VALUE", "ok after setting a slider and running its binding",
+       &Console::SlideObject},
+      {"type", "REF TEXT", "ok after typing TEXT (the rest of the line) into an input box",
+       &Console::TypeText},
+      {"call", "PATH.OP [ARG]", "the result as JSON, or ok; several arguments as a JSON array",
+       &Console::Call},
+      {"get", "PATH", "the value as JSON (an object as its facets)", &Console::Get},
+      {"set", "PATH JSON", "ok once the field or facet holds the value", &Console::Set},
+      {"status", "", "the status box's text", &Console::Status},
+      {"scene", "", "the scene's name", &Console::SceneName},
+      {"event", "pause|resume|blur|focus|quit",
+       "ok once the components handled it (quit ends the run)", &Console::Event},
+      {"prefs", "has|get|set|delete KEY [TEXT]", "true/false, the string or null, ok",
+       &Console::Prefs},
+      {"export", "", "the life as last saved, as one code (a JSON string)", &Console::Export},
+      {"import", "CODE", "ok once the code's life is the saved one (from the main menu only)",
+       &Console::Import},
+      {"rng", "fresh|engine V…", "ok; the next draws of that source return these values",
+       &Console::Rng},
+      {"log", "", "the debug-log lines since the last log, as a JSON array", &Console::Log},
+      {"dump", "", "every component's fields, by component id", &Console::Dump},
+      {"help", "", "this list, as a JSON array of lines", &Console::Help},
+  };
+  return kCommands;
+}
+
+std::string Console::Usage(const Command& c) {
+  return *c.arguments ? std::string(c.name) + " " + c.arguments : std::string(c.name);
+}
+
+std::string Console::CommandsHelp() {
+  size_t width = 0;
+  for (const Command& c : Commands()) width = std::max(width, Usage(c).size());
+  std::string text = "commands (one a line; each answers one line):\n";
+  for (const Command& c : Commands()) text += app::OptionParser::Row(Usage(c), width, c.answers);
+  return text;
+}
+
 std::string Console::Dispatch(const std::string& command, const std::string& rest) {
+  for (const Command& c : Commands())
+    if (command == c.name) return (this->*c.run)(rest);
+  std::string names;
+  for (const Command& c : Commands()) names += (names.empty() ? "" : ", ") + std::string(c.name);
+  throw Failure{"unknown command \"" + command + "\" (" + names + ")"};
+}
+
+std::unique_ptr<platform::FieldRef> Console::Resolve(const std::string& path) {
   app::Runtime& rt = game_->runtime();
   platform::Scene* scene = rt.scene();
-
-  auto resolve = [&](const std::string& path) -> std::unique_ptr<platform::FieldRef> {
-    std::vector<Step> steps = ParsePath(path);
-    std::unique_ptr<platform::FieldRef> ref;
-    std::string where = steps[0].name;
-    if (steps[0].isIndex) throw Failure{"a path starts with a component or #object"};
-    if (where[0] == '#') {
-      Object* o = rt.FindObject(where.substr(1));
-      if (!o) throw Failure{"no object \"" + where + "\""};
-      ref = std::make_unique<ObjectRoot>(o);
-    } else {
-      platform::Component* c = scene ? scene->FindComponent(where) : nullptr;
-      if (!c)
-        throw Failure{"no component \"" + where + "\" in scene " + (scene ? scene->name : "")};
-      ref = std::make_unique<ComponentRoot>(c);
-    }
-    for (size_t i = 1; i < steps.size(); ++i) {
-      std::string error;
-      std::unique_ptr<platform::FieldRef> next =
-          steps[i].isIndex ? ref->Index(steps[i].index, error) : ref->Member(steps[i].name, error);
-      if (!next) throw Failure{where + ": " + error};
-      where += steps[i].isIndex ? "[" + std::to_string(steps[i].index) + "]" : "." + steps[i].name;
-      ref = std::move(next);
-    }
-    return ref;
-  };
-  auto resolveObject = [&](const std::string& path) -> Object* {
-    std::unique_ptr<platform::FieldRef> ref = resolve(path);
-    Object* o = ref->AsObject();
-    if (!o) throw Failure{path + " is not a screen object"};
-    return o;
-  };
-  auto context = [&] {
-    platform::ReadContext ctx;
-    ctx.findObject = [&rt](const std::string& id) { return rt.FindObject(id); };
-    ctx.findComponent = [scene](const std::string& id) {
-      return scene ? scene->FindComponent(id) : nullptr;
-    };
-    return ctx;
-  };
-  auto parseJson = [](const std::string& text) {
+  std::vector<Step> steps = ParsePath(path);
+  std::unique_ptr<platform::FieldRef> ref;
+  std::string where = steps[0].name;
+  if (steps[0].isIndex) throw Failure{"a path starts with a component or #object"};
+  if (where[0] == '#') {
+    Object* o = rt.FindObject(where.substr(1));
+    if (!o) throw Failure{"no object \"" + where + "\""};
+    ref = std::make_unique<ObjectRoot>(o);
+  } else {
+    platform::Component* c = scene ? scene->FindComponent(where) : nullptr;
+    if (!c) throw Failure{"no component \"" + where + "\" in scene " + (scene ? scene->name : "")};
+    ref = std::make_unique<ComponentRoot>(c);
+  }
+  for (size_t i = 1; i < steps.size(); ++i) {
     std::string error;
-    Json j = platform::ParseJson(text, &error);
-    if (j.is_discarded()) throw Failure{"not JSON (" + error + "): " + platform::Excerpt(text)};
-    return j;
-  };
-  auto parseCount = [](const std::string& text) -> long long {
-    std::string t = Trim(text);
-    if (t.empty() || t.size() > 12 || t.find_first_not_of("0123456789") != std::string::npos)
-      throw Failure{"expected a whole number of frames, found \"" + t + "\""};
-    return std::stoll(t);
-  };
+    std::unique_ptr<platform::FieldRef> next =
+        steps[i].isIndex ? ref->Index(steps[i].index, error) : ref->Member(steps[i].name, error);
+    if (!next) throw Failure{where + ": " + error};
+    where += steps[i].isIndex ? "[" + std::to_string(steps[i].index) + "]" : "." + steps[i].name;
+    ref = std::move(next);
+  }
+  return ref;
+}
 
-  if (command == "frames") {
-    RunFrames(parseCount(rest));
+Object* Console::ResolveObject(const std::string& path) {
+  std::unique_ptr<platform::FieldRef> ref = Resolve(path);
+  Object* o = ref->AsObject();
+  if (!o) throw Failure{path + " is not a screen object"};
+  return o;
+}
+
+std::string Console::Frames(const std::string& rest) {
+  std::string t = Trim(rest);
+  if (t.empty() || t.size() > 12 || t.find_first_not_of("0123456789") != std::string::npos)
+    throw Failure{"expected a whole number of frames, found \"" + t + "\""};
+  RunFrames(std::stoll(t));
+  return "ok";
+}
+
+std::string Console::Seconds(const std::string& rest) {
+  Json s = ParseArgument(rest);
+  if (!s.is_number() || s.get<double>() < 0 || s.get<double>() > 1e7)
+    throw Failure{"expected a number of seconds, found \"" + rest + "\""};
+  RunFrames(std::llround(s.get<double>() * fps_));
+  return "ok";
+}
+
+std::string Console::PressObject(const std::string& rest) {
+  std::string why = game_->runtime().Press(ResolveObject(rest));
+  if (!why.empty()) throw Failure{why};
+  return "ok";
+}
+
+std::string Console::SlideObject(const std::string& rest) {
+  auto [ref, value] = SplitWord(rest);
+  Json v = ParseArgument(value);
+  if (!v.is_number()) throw Failure{"expected a number, found \"" + value + "\""};
+  std::string why = game_->runtime().Slide(ResolveObject(ref), v.get<float>());
+  if (!why.empty()) throw Failure{why};
+  return "ok";
+}
+
+std::string Console::TypeText(const std::string& rest) {
+  // TEXT is the rest of the line as typed, spaces included.
+  auto [ref, text] = SplitWord(rest);
+  std::string why = game_->runtime().Enter(ResolveObject(ref), text);
+  if (!why.empty()) throw Failure{why};
+  return "ok";
+}
+
+std::string Console::Call(const std::string& rest) {
+  auto [path, arg] = SplitWord(rest);
+  size_t dot = path.rfind('.');
+  if (dot == std::string::npos) throw Failure{"expected PATH.OPERATION"};
+  std::string op = path.substr(dot + 1);
+  std::unique_ptr<platform::FieldRef> target = Resolve(path.substr(0, dot));
+  Json args = Json::array();
+  if (Object* o = target->AsObject()) {
+    if (op != "SetActive") throw Failure{"an object has only SetActive"};
+    Json v = ParseArgument(arg);
+    if (!v.is_boolean()) throw Failure{"SetActive takes true or false"};
+    o->SetActive(v.get<bool>());
     return "ok";
   }
-  if (command == "seconds") {
-    Json s = parseJson(rest);
-    if (!s.is_number() || s.get<double>() < 0 || s.get<double>() > 1e7)
-      throw Failure{"expected a number of seconds, found \"" + rest + "\""};
-    RunFrames(std::llround(s.get<double>() * fps_));
-    return "ok";
+  platform::Component* c = target->AsComponent();
+  if (!c) throw Failure{path.substr(0, dot) + " is not a component"};
+  const platform::OpInfo* info = c->type()->FindOperation(op);
+  if (!info) throw Failure{c->id() + " has no operation \"" + op + "\""};
+  if (!arg.empty()) {
+    Json v = ParseArgument(arg);
+    if (info->params.size() > 1 && v.is_array())
+      args = v;
+    else
+      args.push_back(v);
   }
-  if (command == "press") {
-    std::string why = rt.Press(resolveObject(rest));
-    if (!why.empty()) throw Failure{why};
-    return "ok";
+  std::string error;
+  Json result = info->invoke(*c, args, error);
+  if (!error.empty()) throw Failure{c->id() + "." + op + ": " + error};
+  return result.is_null() ? "ok" : result.dump();
+}
+
+std::string Console::Get(const std::string& rest) { return Resolve(rest)->Get().dump(); }
+
+std::string Console::Set(const std::string& rest) {
+  auto [path, value] = SplitWord(rest);
+  app::Runtime& rt = game_->runtime();
+  platform::Scene* scene = rt.scene();
+  platform::ReadContext ctx;
+  ctx.findObject = [&rt](const std::string& id) { return rt.FindObject(id); };
+  ctx.findComponent = [scene](const std::string& id) {
+    return scene ? scene->FindComponent(id) : nullptr;
+  };
+  std::string why = Resolve(path)->Set(ParseArgument(value), ctx);
+  if (!why.empty()) throw Failure{why};
+  return "ok";
+}
+
+std::string Console::Status(const std::string&) {
+  Object* box = game_->runtime().FindObject("statusBox");
+  return Json(box ? box->text() : "").dump();
+}
+
+std::string Console::SceneName(const std::string&) {
+  platform::Scene* scene = game_->runtime().scene();
+  return Json(scene ? scene->name : "").dump();
+}
+
+std::string Console::Event(const std::string& rest) {
+  app::Runtime& rt = game_->runtime();
+  std::string e = Trim(rest);
+  if (e == "pause")
+    rt.Pause(true);
+  else if (e == "resume")
+    rt.Pause(false);
+  else if (e == "blur")
+    rt.Focus(false);
+  else if (e == "focus")
+    rt.Focus(true);
+  else if (e == "quit") {
+    rt.QuitApplication();
+    finished_ = true;
+  } else
+    throw Failure{"unknown event \"" + e + "\" (pause, resume, blur, focus, quit)"};
+  return "ok";
+}
+
+std::string Console::Prefs(const std::string& rest) {
+  auto [verb, tail] = SplitWord(rest);
+  auto [key, text] = SplitWord(tail);
+  platform::PrefsStore& prefs = game_->prefs();
+  if (key.empty()) throw Failure{"prefs " + verb + " needs a key"};
+  if (verb == "has") return prefs.HasKey(key) ? "true" : "false";
+  if (verb == "get") {
+    std::optional<std::string> v = prefs.GetString(key);
+    return v ? Json(*v).dump() : "null";
   }
-  if (command == "slide") {
-    auto [ref, value] = SplitWord(rest);
-    Json v = parseJson(value);
-    if (!v.is_number()) throw Failure{"expected a number, found \"" + value + "\""};
-    std::string why = rt.Slide(resolveObject(ref), v.get<float>());
-    if (!why.empty()) throw Failure{why};
-    return "ok";
-  }
-  if (command == "export") {
-    // The life as last saved, which is what another device would continue.
-    std::string code;
-    const game::LifeCodeResult r = game::LifeCode::Export(game_->prefs(), code);
-    if (!r.ok()) throw Failure{game::LifeCode::Describe(r)};
-    return Json(code).dump();
-  }
-  if (command == "import") {
-    // The life being played would save itself over the imported one.
-    if (scene && scene->name != "MainMenu")
-      throw Failure{"import from the main menu: the life being played would save over it"};
-    const game::LifeCodeResult r = game::LifeCode::Import(game_->prefs(), rest);
-    if (!r.ok()) throw Failure{game::LifeCode::Describe(r)};
-    return "ok";
-  }
-  if (command == "type") {
+  if (verb == "set") {
     // TEXT is the rest of the line as typed, spaces included.
-    auto [ref, text] = SplitWord(rest);
-    std::string why = rt.Enter(resolveObject(ref), text);
-    if (!why.empty()) throw Failure{why};
+    size_t at = tail.find(key) + key.size();
+    std::string value = at < tail.size() ? tail.substr(at + 1) : "";
+    prefs.SetString(key, value);
     return "ok";
   }
-  if (command == "call") {
-    auto [path, arg] = SplitWord(rest);
-    size_t dot = path.rfind('.');
-    if (dot == std::string::npos) throw Failure{"expected PATH.OPERATION"};
-    std::string op = path.substr(dot + 1);
-    std::unique_ptr<platform::FieldRef> target = resolve(path.substr(0, dot));
-    Json args = Json::array();
-    if (Object* o = target->AsObject()) {
-      if (op != "SetActive") throw Failure{"an object has only SetActive"};
-      Json v = parseJson(arg);
-      if (!v.is_boolean()) throw Failure{"SetActive takes true or false"};
-      o->SetActive(v.get<bool>());
-      return "ok";
-    }
-    platform::Component* c = target->AsComponent();
-    if (!c) throw Failure{path.substr(0, dot) + " is not a component"};
-    const platform::OpInfo* info = c->type()->FindOperation(op);
-    if (!info) throw Failure{c->id() + " has no operation \"" + op + "\""};
-    if (!arg.empty()) {
-      Json v = parseJson(arg);
-      if (info->params.size() > 1 && v.is_array())
-        args = v;
-      else
-        args.push_back(v);
-    }
-    std::string error;
-    Json result = info->invoke(*c, args, error);
-    if (!error.empty()) throw Failure{c->id() + "." + op + ": " + error};
-    return result.is_null() ? "ok" : result.dump();
-  }
-  if (command == "get") {
-    return resolve(rest)->Get().dump();
-  }
-  if (command == "set") {
-    auto [path, value] = SplitWord(rest);
-    std::string why = resolve(path)->Set(parseJson(value), context());
-    if (!why.empty()) throw Failure{why};
+  if (verb == "delete") {
+    prefs.DeleteKey(key);
     return "ok";
   }
-  if (command == "status") {
-    Object* box = rt.FindObject("statusBox");
-    return Json(box ? box->text() : "").dump();
+  throw Failure{"unknown prefs command \"" + verb + "\" (has, get, set, delete)"};
+}
+
+std::string Console::Export(const std::string&) {
+  // The life as last saved, which is what another device would continue.
+  std::string code;
+  const game::LifeCodeResult r = game::LifeCode::Export(game_->prefs(), code);
+  if (!r.ok()) throw Failure{game::LifeCode::Describe(r)};
+  return Json(code).dump();
+}
+
+std::string Console::Import(const std::string& rest) {
+  // The life being played would save itself over the imported one.
+  platform::Scene* scene = game_->runtime().scene();
+  if (scene && scene->name != "MainMenu")
+    throw Failure{"import from the main menu: the life being played would save over it"};
+  const game::LifeCodeResult r = game::LifeCode::Import(game_->prefs(), rest);
+  if (!r.ok()) throw Failure{game::LifeCode::Describe(r)};
+  return "ok";
+}
+
+std::string Console::Rng(const std::string& rest) {
+  auto [source, values] = SplitWord(rest);
+  platform::ScriptedRandom* target = source == "fresh"    ? &game_->freshRandom()
+                                     : source == "engine" ? &game_->engineRandom()
+                                                          : nullptr;
+  if (!target) throw Failure{"unknown random source \"" + source + "\" (fresh, engine)"};
+  std::istringstream in(values);
+  std::string word;
+  std::vector<double> parsed;
+  while (in >> word) {
+    Json v = ParseArgument(word);
+    if (!v.is_number()) throw Failure{"not a number: " + word};
+    parsed.push_back(v.get<double>());
   }
-  if (command == "scene") {
-    return Json(scene ? scene->name : "").dump();
-  }
-  if (command == "event") {
-    std::string e = Trim(rest);
-    if (e == "pause")
-      rt.Pause(true);
-    else if (e == "resume")
-      rt.Pause(false);
-    else if (e == "blur")
-      rt.Focus(false);
-    else if (e == "focus")
-      rt.Focus(true);
-    else if (e == "quit") {
-      rt.QuitApplication();
-      finished_ = true;
-    } else
-      throw Failure{"unknown event \"" + e + "\" (pause, resume, blur, focus, quit)"};
-    return "ok";
-  }
-  if (command == "prefs") {
-    auto [verb, tail] = SplitWord(rest);
-    auto [key, text] = SplitWord(tail);
-    platform::PrefsStore& prefs = game_->prefs();
-    if (key.empty()) throw Failure{"prefs " + verb + " needs a key"};
-    if (verb == "has") return prefs.HasKey(key) ? "true" : "false";
-    if (verb == "get") {
-      std::optional<std::string> v = prefs.GetString(key);
-      return v ? Json(*v).dump() : "null";
-    }
-    if (verb == "set") {
-      // TEXT is the rest of the line as typed, spaces included.
-      size_t at = tail.find(key) + key.size();
-      std::string value = at < tail.size() ? tail.substr(at + 1) : "";
-      prefs.SetString(key, value);
-      return "ok";
-    }
-    if (verb == "delete") {
-      prefs.DeleteKey(key);
-      return "ok";
-    }
-    throw Failure{"unknown prefs command \"" + verb + "\" (has, get, set, delete)"};
-  }
-  if (command == "rng") {
-    auto [source, values] = SplitWord(rest);
-    platform::ScriptedRandom* target = source == "fresh"    ? &game_->freshRandom()
-                                       : source == "engine" ? &game_->engineRandom()
-                                                            : nullptr;
-    if (!target) throw Failure{"unknown random source \"" + source + "\" (fresh, engine)"};
-    std::istringstream in(values);
-    std::string word;
-    std::vector<double> parsed;
-    while (in >> word) {
-      Json v = parseJson(word);
-      if (!v.is_number()) throw Failure{"not a number: " + word};
-      parsed.push_back(v.get<double>());
-    }
-    if (parsed.empty()) throw Failure{"rng " + source + " needs at least one value"};
-    for (double v : parsed) target->Enqueue(v);
-    return "ok";
-  }
-  if (command == "log") {
-    Json lines = Json::array();
-    for (auto& l : platform::GetDebugLog().Take()) lines.push_back(l);
-    return lines.dump();
-  }
-  if (command == "dump") {
-    Json all = Json::object();
-    if (scene)
-      for (auto& c : scene->components) all[c->id()] = platform::ComponentDump(*c);
-    return all.dump();
-  }
-  throw Failure{
-      "unknown command \"" + command +
-      "\" (frames, seconds, press, slide, type, call, get, set, status, scene, event, prefs, "
-      "export, import, "
-      "rng, log, dump)"};
+  if (parsed.empty()) throw Failure{"rng " + source + " needs at least one value"};
+  for (double v : parsed) target->Enqueue(v);
+  return "ok";
+}
+
+std::string Console::Log(const std::string&) {
+  Json lines = Json::array();
+  for (auto& l : platform::GetDebugLog().Take()) lines.push_back(l);
+  return lines.dump();
+}
+
+std::string Console::Dump(const std::string&) {
+  Json all = Json::object();
+  if (platform::Scene* scene = game_->runtime().scene())
+    for (auto& c : scene->components) all[c->id()] = platform::ComponentDump(*c);
+  return all.dump();
+}
+
+std::string Console::Help(const std::string&) {
+  Json lines = Json::array();
+  for (const Command& c : Commands()) lines.push_back(Usage(c) + ": " + c.answers);
+  return lines.dump();
 }
 
 int Console::Run(std::istream& in, std::ostream& out) {
@@ -423,40 +491,28 @@ int Console::Run(std::istream& in, std::ostream& out) {
   return failed_ ? 1 : 0;
 }
 
+app::OptionParser Options(ConsoleOptions& options, std::string& script) {
+  app::OptionParser parser("streetlife console",
+                           "Runs the real scenes headlessly, reading commands from standard input "
+                           "(or FILE) and answering each\nwith one line: a JSON value, ok, or "
+                           "error: ... The exit status is 1 if any command failed.");
+  app::AddGameOptions(parser, options.game);
+  app::AddSeed(parser, options.game.seed);
+  app::AddFrameRate(parser, options.fps);
+  parser.Flag("--sleeping",
+              "pass time as a shell that sleeps while the game is idle: frames run only where "
+              "the game asks for one",
+              options.sleeping);
+  parser.Text("--script", "FILE", "read the commands from FILE instead", script);
+  parser.Epilogue(Console::CommandsHelp());
+  return parser;
+}
+
 int Main(int argc, char** argv) {
   ConsoleOptions options;
   std::string script;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
-      return argv[++i];
-    };
-    try {
-      if (a == "--assets")
-        options.game.assetsDir = value();
-      else if (a == "--prefs")
-        options.game.prefsFile = value();
-      else if (a == "--memory-prefs")
-        options.game.memoryPrefs = true;
-      else if (a == "--lang")
-        options.game.languageCode = value();
-      else if (a == "--seed")
-        options.game.seed = std::stoull(value());
-      else if (a == "--fps") {
-        options.fps = std::stoi(value());
-        if (options.fps < 1 || options.fps > 1000) throw std::invalid_argument("--fps: 1..1000");
-      } else if (a == "--sleeping")
-        options.sleeping = true;
-      else if (a == "--script")
-        script = value();
-      else
-        throw std::invalid_argument("unknown option " + a);
-    } catch (const std::exception& e) {
-      std::cerr << "streetlife console: " << e.what() << "\n";
-      return 2;
-    }
-  }
+  if (std::optional<int> status = Options(options, script).Run(argc, argv, std::cout, std::cerr))
+    return *status;
   try {
     Console console(std::move(options));
     if (script.empty()) return console.Run(std::cin, std::cout);

@@ -6,9 +6,16 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "app/Game.h"
+#include "app/Options.h"
+
+namespace platform {
+class FieldRef;
+class Object;
+}  // namespace platform
 
 namespace console {
 
@@ -37,12 +44,45 @@ class Console {
   bool failed() const { return failed_; }
   app::Game& game() { return *game_; }
 
+  // One command: how it is typed, and what it answers.
+  struct Command {
+    const char* name;
+    const char* arguments;  // "" when it takes none
+    const char* answers;
+    std::string (Console::*run)(const std::string& rest);
+  };
+  static std::span<const Command> Commands();
+  static std::string Usage(const Command& command);  // "frames N"
+  // The commands, one a line, as `--help` lists them.
+  static std::string CommandsHelp();
+
  private:
   std::string Dispatch(const std::string& command, const std::string& rest);
   void RunFrames(long long n);
   // One frame standing for `frames` frames of 1/fps.
   void Advance(long long frames);
   void CatchUp();
+  std::unique_ptr<platform::FieldRef> Resolve(const std::string& path);
+  platform::Object* ResolveObject(const std::string& path);
+
+  std::string Frames(const std::string& rest);
+  std::string Seconds(const std::string& rest);
+  std::string PressObject(const std::string& rest);
+  std::string SlideObject(const std::string& rest);
+  std::string TypeText(const std::string& rest);
+  std::string Call(const std::string& rest);
+  std::string Get(const std::string& rest);
+  std::string Set(const std::string& rest);
+  std::string Status(const std::string& rest);
+  std::string SceneName(const std::string& rest);
+  std::string Event(const std::string& rest);
+  std::string Prefs(const std::string& rest);
+  std::string Export(const std::string& rest);
+  std::string Import(const std::string& rest);
+  std::string Rng(const std::string& rest);
+  std::string Log(const std::string& rest);
+  std::string Dump(const std::string& rest);
+  std::string Help(const std::string& rest);
 
   std::unique_ptr<app::Game> game_;
   int fps_;
@@ -53,8 +93,9 @@ class Console {
   bool failed_ = false;
 };
 
-// `streetlife console [--assets DIR] [--prefs FILE | --memory-prefs] [--lang CODE] [--seed N]
-// [--fps N] [--sleeping] [--script FILE]`; argv[0] is "console".
+// The console's options; reading them fills `options` and `script`.
+app::OptionParser Options(ConsoleOptions& options, std::string& script);
+// `streetlife console [OPTION...]` (`--help` lists them); argv[0] is "console".
 int Main(int argc, char** argv);
 
 }  // namespace console

@@ -452,61 +452,29 @@ void Shell::Run() {
   if (!game_.prefs().Save()) farewell = game_.prefs().lastError();
 }
 
-const char kUsage[] =
-    "usage: streetlife [--lang ru|en] [--prefs FILE | --memory-prefs] [--fps N] [--assets DIR]\n"
-    "                  [--log FILE]\n"
-    "       streetlife console ...   (the scripted console)\n";
-
 }  // namespace
 
-int Main(int argc, char** argv) {
-  app::GameOptions options;
-  int fps = 60;
-  std::string logFile;
-  bool memoryPrefs = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
-      return argv[++i];
-    };
-    try {
-      if (a == "--help" || a == "-h") {
-        std::cout << kUsage;
-        return 0;
-      } else if (a == "--assets") {
-        options.assetsDir = value();
-      } else if (a == "--prefs") {
-        options.prefsFile = value();
-      } else if (a == "--memory-prefs") {
-        memoryPrefs = true;
-      } else if (a == "--lang") {
-        options.languageCode = value();
-        if (options.languageCode.empty()) throw std::invalid_argument("--lang needs a code");
-      } else if (a == "--log") {
-        logFile = value();
-      } else if (a == "--fps") {
-        std::string v = value();
-        if (v.empty() || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos)
-          throw std::invalid_argument("--fps needs a whole number from 1 to 1000, not \"" + v +
-                                      "\"");
-        fps = std::stoi(v);
-        if (fps < 1 || fps > 1000)
-          throw std::invalid_argument("--fps needs a whole number from 1 to 1000, not \"" + v +
-                                      "\"");
-      } else {
-        throw std::invalid_argument("unknown option " + a);
-      }
-    } catch (const std::exception& e) {
-      std::cerr << "streetlife: " << e.what() << "\n" << kUsage;
-      return 2;
-    }
-  }
-  if (memoryPrefs && !options.prefsFile.empty()) {
-    std::cerr << "streetlife: --prefs and --memory-prefs exclude each other\n" << kUsage;
-    return 2;
-  }
-  options.memoryPrefs = memoryPrefs;
+app::OptionParser Options(ShellOptions& options) {
+  app::OptionParser parser("streetlife",
+                           "Plays the game in this terminal; the life is saved when it ends.");
+  app::AddGameOptions(parser, options.game);
+  app::AddFrameRate(parser, options.fps);
+  parser.Text("--log", "FILE",
+              "write the debug log to FILE (default: streetlife.log beside the "
+              "saved life)",
+              options.logFile);
+  return parser;
+}
+
+int Main(int argc, char** argv, std::span<const app::Subcommand> subcommands) {
+  ShellOptions shell;
+  app::OptionParser parser = Options(shell);
+  app::AddSubcommands(parser, subcommands);
+  if (std::optional<int> status = parser.Run(argc, argv, std::cout, std::cerr)) return *status;
+  app::GameOptions options = std::move(shell.game);
+  const int fps = shell.fps;
+  const bool memoryPrefs = options.memoryPrefs;
+  std::string logFile = shell.logFile;
   // The summary's share action writes a file beside the saved life and says where.
   options.share = std::make_unique<FileShare>(Directory(
       options.prefsFile.empty() ? platform::FilePrefsStore::DefaultPath() : options.prefsFile));

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "shells/console/Console.h"
 #include "support/Probe.h"
@@ -131,6 +135,37 @@ TEST(Console, EventsReachEveryComponent) {
   EXPECT_EQ(Cmd(*c, "event quit"), "ok");
   EXPECT_EQ(events.back(), "Quit");
   EXPECT_TRUE(c->finished());
+}
+
+TEST(Console, HelpAndTheReadmeListEveryCommandOfTheTable) {
+  auto c = probe::FixtureConsole();
+  std::vector<std::string> table;
+  for (const console::Console::Command& command : console::Console::Commands())
+    table.push_back(console::Console::Usage(command));
+  std::vector<std::string> help;
+  for (const auto& line : nlohmann::json::parse(Cmd(*c, "help"))) {
+    std::string text = line.get<std::string>();
+    help.push_back(text.substr(0, text.find(": ")));
+  }
+  EXPECT_EQ(help, table);
+  EXPECT_NE(Cmd(*c, "jump").find("(frames, seconds, press,"), std::string::npos);
+
+  // The README's table of commands, first column, `|` unescaped.
+  std::ifstream readme(std::string(STREETLIFE_ASSETS_DIR) + "/../README.md");
+  ASSERT_TRUE(readme) << "README.md beside assets/";
+  std::vector<std::string> documented;
+  bool inTable = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line == "| command | answers |") inTable = true;
+    if (!inTable || line.rfind("| `", 0) != 0) {
+      if (inTable && line.empty()) break;
+      continue;
+    }
+    std::string cell = line.substr(3, line.find("` |") - 3);
+    for (size_t at; (at = cell.find("\\|")) != std::string::npos;) cell.replace(at, 2, "|");
+    documented.push_back(cell);
+  }
+  EXPECT_EQ(documented, table) << "README.md's console commands";
 }
 
 }  // namespace
