@@ -150,35 +150,4 @@ void Object::SetData(const std::string& key, const std::string& value) {
   Touch();
 }
 
-nlohmann::ordered_json Object::Facets() const {
-  nlohmann::ordered_json j;
-  j["id"] = id_;
-  j["kind"] = kind_;
-  j["shown"] = active_;
-  j["shownInHierarchy"] = activeInHierarchy();
-  j["text"] = text_;
-  j["fill"] = JsonFromFloat(fill_);
-  j["color"] = {JsonFromFloat(color_.r), JsonFromFloat(color_.g), JsonFromFloat(color_.b),
-                JsonFromFloat(color_.a)};
-  j["enabled"] = interactable_;
-  j["x"] = JsonFromFloat(x_);
-  j["y"] = JsonFromFloat(y_);
-  j["angle"] = JsonFromFloat(eulerZ());
-  if (kind_ == "slider") {
-    j["value"] = JsonFromFloat(value_);
-    j["min"] = JsonFromFloat(min_);
-    j["max"] = JsonFromFloat(max_);
-  }
-  if (plays_) {
-    j["animation"] = animation_;
-    j["plays"] = plays_;
-  }
-  if (!data_.empty()) {
-    nlohmann::ordered_json d = nlohmann::ordered_json::object();
-    for (const auto& [k, v] : data_) d[k] = v;
-    j["data"] = std::move(d);
-  }
-  return j;
-}
-
 }  // namespace platform

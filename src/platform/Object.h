@@ -134,9 +134,6 @@ class Object {
   std::string labelKey, confirmKey;
   float height = 0;
 
-  // All facets as JSON (for the console and the shells' bridges).
-  nlohmann::ordered_json Facets() const;
-
   // The newest revision given to any object in the process.
   static uint64_t LatestRevision();
 

@@ -1,5 +1,7 @@
 #include "platform/Reflect.h"
 
+#include "platform/Facets.h"
+
 namespace platform {
 
 std::string JsonTypeName(const Json& j) {
@@ -36,82 +38,33 @@ std::unique_ptr<FieldRef> FieldRef::Index(size_t, std::string& error) {
 
 namespace {
 
-class Facet : public FieldRef {
+// A facet of one object, reached by the console.
+class FacetField : public FieldRef {
  public:
-  Facet(Object* o, std::string name) : o_(o), name_(std::move(name)) {}
+  FacetField(Object* o, const Facet& facet) : o_(o), facet_(facet) {}
 
-  Json Get() const override {
-    if (name_ == "shown") return o_->activeSelf();
-    if (name_ == "shownInHierarchy") return o_->activeInHierarchy();
-    if (name_ == "text") return o_->text();
-    if (name_ == "fill") return JsonFromFloat(o_->fillAmount());
-    if (name_ == "color") {
-      const Color& c = o_->color();
-      return Json::array(
-          {JsonFromFloat(c.r), JsonFromFloat(c.g), JsonFromFloat(c.b), JsonFromFloat(c.a)});
-    }
-    if (name_ == "enabled") return o_->interactable();
-    if (name_ == "x") return JsonFromFloat(o_->x());
-    if (name_ == "y") return JsonFromFloat(o_->y());
-    if (name_ == "angle") return JsonFromFloat(o_->eulerZ());
-    if (name_ == "value") return JsonFromFloat(o_->value());
-    return nullptr;
-  }
+  Json Get() const override { return facet_.get(*o_); }
 
   std::string Set(const Json& v, const ReadContext& ctx) override {
     std::vector<std::string> errors;
     ReadContext c = ctx;
     c.errors = &errors;
-    auto fail = [&] { return errors.empty() ? std::string("bad value") : errors.front(); };
-    if (name_ == "shown" || name_ == "enabled") {
-      bool b = false;
-      if (!ReadValue(b, v, c, name_)) return fail();
-      name_ == "shown" ? o_->SetActive(b) : o_->SetInteractable(b);
-    } else if (name_ == "text") {
-      std::string s;
-      if (!ReadValue(s, v, c, name_)) return fail();
-      o_->SetText(s);
-    } else if (name_ == "color") {
-      std::vector<float> rgba;
-      if (!ReadValue(rgba, v, c, name_)) return fail();
-      if (rgba.size() != 4) return "color: expected [r, g, b, a]";
-      o_->SetColor({rgba[0], rgba[1], rgba[2], rgba[3]});
-    } else if (name_ == "shownInHierarchy") {
-      return "shownInHierarchy is read-only";
-    } else {
-      float f = 0;
-      if (!ReadValue(f, v, c, name_)) return fail();
-      if (name_ == "fill")
-        o_->SetFillAmount(f);
-      else if (name_ == "x")
-        o_->SetPosition(f, o_->y());
-      else if (name_ == "y")
-        o_->SetY(f);
-      else if (name_ == "angle")
-        o_->SetEulerZ(f);
-      else if (name_ == "value")
-        o_->SetValue(f);
-    }
-    return "";
+    if (WriteFacet(*o_, facet_, v, c, facet_.name)) return "";
+    return errors.empty() ? std::string("bad value") : errors.front();
   }
 
   Object* AsObject() const override { return nullptr; }
 
  private:
   Object* o_;
-  std::string name_;
+  const Facet& facet_;
 };
-
-const char* const kFacets[] = {
-    "shown", "shownInHierarchy", "text", "fill", "color", "enabled", "x", "y", "angle", "value"};
 
 }  // namespace
 
 std::unique_ptr<FieldRef> FacetRef(Object* object, const std::string& facet, std::string& error) {
-  for (const char* f : kFacets)
-    if (facet == f) return std::make_unique<Facet>(object, facet);
-  error = "no facet \"" + facet +
-          "\" (shown, shownInHierarchy, text, fill, color, enabled, x, y, angle, value)";
+  if (const Facet* f = FindFacet(facet)) return std::make_unique<FacetField>(object, *f);
+  error = "no facet \"" + facet + "\" (" + FacetNames() + ")";
   return nullptr;
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Facets.h"
 #include "platform/Json.h"
 #include "platform/Object.h"
 
@@ -345,7 +346,7 @@ class ValueRef : public FieldRef {
 
   Json Get() const override {
     if constexpr (std::is_same_v<T, Object*>) {
-      return *field_ ? (*field_)->Facets() : Json(nullptr);
+      return *field_ ? FacetReport(**field_) : Json(nullptr);
     } else if constexpr (IsComponentPtr<T>) {
       return *field_ ? Json((*field_)->id()) : Json(nullptr);
     } else {

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "platform/Assets.h"
+#include "platform/Facets.h"
 #include "platform/Reflect.h"
 #include "platform/Scene.h"
 
@@ -44,11 +45,17 @@ namespace {
 // the player enters goes to its onChange binding.
 const std::set<std::string> kKinds = {"panel",  "text",  "image", "button",
                                       "slider", "input", "group"};
+// The keys of an object that are not facets read through the table: what makes the object, its
+// range (read as one), its bindings and its place in the tree.
 const std::set<std::string> kObjectKeys = {
-    "id",       "kind",   "shown",        "text",      "textKey", "fill",     "color",
-    "x",        "y",      "angle",        "enabled",   "onClick", "onChange", "min",
-    "max",      "value",  "wholeNumbers", "style",     "layout",  "label",    "height",
-    "children", "parent", "labelKey",     "confirmKey"};
+    "id",       "kind",     "textKey", "labelKey",     "confirmKey", "min",
+    "max",      "wholeNumbers", "onClick", "onChange", "children",   "parent"};
+
+bool IsObjectKey(const std::string& key) {
+  if (kObjectKeys.count(key)) return true;
+  const Facet* f = FindFacet(key);
+  return f && f->inScene;
+}
 
 struct PendingBinding {
   Object* object;
@@ -177,7 +184,7 @@ class Builder {
       return nullptr;
     }
     for (auto it = j.begin(); it != j.end(); ++it)
-      if (!kObjectKeys.count(it.key())) Error(file, path + "." + it.key(), "unknown key");
+      if (!IsObjectKey(it.key())) Error(file, path + "." + it.key(), "unknown key");
     std::string id, kind = "group";
     if (!j.contains("id") || !Read(id, j["id"], file, path + ".id") || id.empty()) {
       if (!j.contains("id")) Error(file, path, "object without an id");
@@ -188,38 +195,7 @@ class Builder {
             "unknown kind \"" + kind + "\" (panel, text, image, button, slider, group)");
     if (!ids_.insert(id).second) Error(file, path + ".id", "duplicate object id \"" + id + "\"");
     auto o = std::make_unique<Object>(id, kind);
-    bool b;
-    float f;
-    std::string s;
-    if (j.contains("shown") && Read(b, j["shown"], file, path + ".shown")) o->SetActive(b);
-    if (j.contains("text") && Read(s, j["text"], file, path + ".text")) o->SetText(s);
-    if (j.contains("textKey") && Read(s, j["textKey"], file, path + ".textKey")) {
-      o->SetTextKey(s);
-      std::string text;
-      if (!source_.lookupKey)
-        Error(file, path + ".textKey", "no localization table");
-      else if (source_.lookupKey(s, text))
-        o->SetText(text);
-      else
-        Error(file, path + ".textKey", text);
-    }
-    if (j.contains("fill") && Read(f, j["fill"], file, path + ".fill")) o->SetFillAmount(f);
-    if (j.contains("color")) {
-      std::vector<float> c;
-      if (Read(c, j["color"], file, path + ".color")) {
-        if (c.size() == 4)
-          o->SetColor({c[0], c[1], c[2], c[3]});
-        else
-          Error(file, path + ".color", "expected [r, g, b, a]");
-      }
-    }
-    float x = 0, y = 0;
-    if (j.contains("x")) Read(x, j["x"], file, path + ".x");
-    if (j.contains("y")) Read(y, j["y"], file, path + ".y");
-    o->SetPosition(x, y);
-    if (j.contains("angle") && Read(f, j["angle"], file, path + ".angle")) o->SetEulerZ(f);
-    if (j.contains("enabled") && Read(b, j["enabled"], file, path + ".enabled"))
-      o->SetInteractable(b);
+    // The range first: it holds the value.
     if (kind == "slider" || j.contains("min") || j.contains("max")) {
       float mn = 0, mx = 1;
       bool whole = false;
@@ -229,11 +205,23 @@ class Builder {
       o->SetRange(mn, mx, whole);
       o->SetValue(mn);
     }
-    if (j.contains("value") && Read(f, j["value"], file, path + ".value")) o->SetValue(f);
-    if (j.contains("style")) Read(o->style, j["style"], file, path + ".style");
-    if (j.contains("layout")) Read(o->layout, j["layout"], file, path + ".layout");
-    if (j.contains("label")) Read(o->label, j["label"], file, path + ".label");
-    if (j.contains("height")) Read(o->height, j["height"], file, path + ".height");
+    ReadContext ctx;
+    ctx.errors = &errors_;
+    ctx.file = file;
+    for (const Facet& facet : Facets())
+      if (auto it = j.find(facet.name); facet.inScene && it != j.end())
+        WriteFacet(*o, facet, *it, ctx, path + "." + facet.name);
+    // After the text: a label bound to a key shows the key's text.
+    if (std::string s; j.contains("textKey") && Read(s, j["textKey"], file, path + ".textKey")) {
+      o->SetTextKey(s);
+      std::string text;
+      if (!source_.lookupKey)
+        Error(file, path + ".textKey", "no localization table");
+      else if (source_.lookupKey(s, text))
+        o->SetText(text);
+      else
+        Error(file, path + ".textKey", text);
+    }
     // Hints in the player's language: a reel's symbol names, the question before a destructive
     // press.
     for (auto [key, hintKey, hint] : {std::tuple{"labelKey", &o->labelKey, &o->label},

@@ -8,6 +8,7 @@
 
 #include "app/Options.h"
 #include "platform/DebugLog.h"
+#include "platform/Facets.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
 #include "platform/Reflect.h"
@@ -99,7 +100,7 @@ class ComponentRoot : public platform::FieldRef {
 class ObjectRoot : public platform::FieldRef {
  public:
   explicit ObjectRoot(Object* o) : o_(o) {}
-  Json Get() const override { return o_->Facets(); }
+  Json Get() const override { return platform::FacetReport(*o_); }
   std::string Set(const Json&, const platform::ReadContext&) override {
     return "set a facet of the object, not the object";
   }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/DebugLog.h"
+#include "platform/Facets.h"
 #include "platform/Localization.h"
 #include "platform/NumberText.h"
 #include "platform/Object.h"
@@ -101,40 +102,11 @@ std::vector<Object*> Bridge::Roots() const {
 Json Bridge::Describe(const Object& o, size_t handle, bool withChildren) {
   Json j = Json::object();
   j["h"] = handle;
-  j["id"] = o.id();
-  j["kind"] = o.kind();
-  j["shown"] = o.activeSelf();
-  j["text"] = o.text();
-  j["fill"] = platform::JsonFromFloat(o.fillAmount());
-  const platform::Color& c = o.color();
-  j["color"] = {platform::JsonFromFloat(c.r), platform::JsonFromFloat(c.g),
-                platform::JsonFromFloat(c.b), platform::JsonFromFloat(c.a)};
-  j["enabled"] = o.interactable();
-  j["x"] = platform::JsonFromFloat(o.x());
-  j["y"] = platform::JsonFromFloat(o.y());
-  j["angle"] = platform::JsonFromFloat(o.eulerZ());
+  for (const platform::Facet& f : platform::Facets())
+    if (f.pageName && (!f.carried || f.carried(o))) j[f.pageName] = f.get(o);
+  // What the page shows as it is, worked out here so that both shells write numbers alike.
   if (o.kind() == "image") j["percent"] = PercentText(o.fillAmount());
-  if (o.kind() == "slider") {
-    j["value"] = platform::JsonFromFloat(o.value());
-    j["valueText"] = platform::ToText(o.value());
-    j["min"] = platform::JsonFromFloat(o.minValue());
-    j["max"] = platform::JsonFromFloat(o.maxValue());
-    j["whole"] = o.wholeNumbers();
-  }
-  if (o.playCount() > 0) {
-    j["plays"] = o.playCount();
-    j["animation"] = o.animation();
-  }
-  if (!o.style.empty()) j["style"] = o.style;
-  if (!o.layout.empty()) j["layout"] = o.layout;
-  if (!o.label.empty()) j["label"] = o.label;
-  if (!o.confirm.empty()) j["confirm"] = o.confirm;
-  if (o.height != 0) j["height"] = platform::JsonFromFloat(o.height);
-  if (!o.data().empty()) {
-    Json d = Json::object();
-    for (const auto& [key, value] : o.data()) d[key] = value;
-    j["data"] = std::move(d);
-  }
+  if (o.kind() == "slider") j["valueText"] = platform::ToText(o.value());
   if (!o.onClick().empty()) j["tap"] = true;
   if (Closes(o)) j["closes"] = true;
   if (withChildren) {

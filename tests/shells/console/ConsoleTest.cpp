@@ -137,6 +137,25 @@ TEST(Console, EventsReachEveryComponent) {
   EXPECT_TRUE(c->finished());
 }
 
+TEST(Console, EveryFacetAnObjectReportsIsReachedByItsName) {
+  auto c = probe::FixtureConsole();
+  EXPECT_EQ(Cmd(*c, "get #age.min"), "18");
+  EXPECT_EQ(Cmd(*c, "get #age.max"), "60");
+  EXPECT_EQ(Cmd(*c, "get #age.wholeNumbers"), "true");
+  EXPECT_EQ(Cmd(*c, "set #age.max 30"), "ok");
+  EXPECT_EQ(Cmd(*c, "slide #age 99"), "ok");
+  EXPECT_EQ(Cmd(*c, "get #age.value"), "30");
+  EXPECT_EQ(Cmd(*c, "set #age.shownInHierarchy false"), "error: shownInHierarchy: read-only");
+  EXPECT_EQ(Cmd(*c, "press #bump"), "ok");
+  for (const char* id : {"statusBox", "panel", "inner", "bump", "bare", "age", "keep"}) {
+    nlohmann::json report = nlohmann::json::parse(Cmd(*c, std::string("get #") + id));
+    ASSERT_TRUE(report.is_object()) << id;
+    for (auto& [facet, value] : report.items())
+      EXPECT_EQ(Cmd(*c, "get #" + std::string(id) + "." + facet), value.dump())
+          << id << "." << facet;
+  }
+}
+
 TEST(Console, HelpAndTheReadmeListEveryCommandOfTheTable) {
   auto c = probe::FixtureConsole();
   std::vector<std::string> table;
