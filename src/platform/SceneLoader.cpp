@@ -47,9 +47,9 @@ const std::set<std::string> kKinds = {"panel",  "text",  "image", "button",
                                       "slider", "input", "group"};
 // The keys of an object that are not facets read through the table: what makes the object, its
 // range (read as one), its bindings and its place in the tree.
-const std::set<std::string> kObjectKeys = {
-    "id",       "kind",     "textKey", "labelKey",     "confirmKey", "min",
-    "max",      "wholeNumbers", "onClick", "onChange", "children",   "parent"};
+const std::set<std::string> kObjectKeys = {"id",         "kind",     "textKey",  "labelKey",
+                                           "confirmKey", "min",      "max",      "wholeNumbers",
+                                           "onClick",    "onChange", "children", "parent"};
 
 bool IsObjectKey(const std::string& key) {
   if (kObjectKeys.count(key)) return true;
