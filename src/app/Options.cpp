@@ -30,6 +30,15 @@ void OptionParser::Text(const std::string& name, const std::string& valueName,
        }});
 }
 
+void OptionParser::Value(const std::string& name, const std::string& valueName,
+                         const std::string& help,
+                         std::function<std::string(const std::string&)> read) {
+  Add({name, valueName, help, [name, read = std::move(read)](const std::string& text) {
+         std::string fault = read(text);
+         return fault.empty() ? fault : name + ": " + fault;
+       }});
+}
+
 void OptionParser::Exclusive(const std::string& a, const std::string& b) {
   exclusive_.emplace_back(a, b);
 }

@@ -29,6 +29,10 @@ class OptionParser {
   // A text value, never empty.
   void Text(const std::string& name, const std::string& valueName, const std::string& help,
             std::string& target);
+  // A value of a command's own kind: `read` stores it and returns "" or says what is wrong with
+  // it ("no strategy \"x\""); the message then names the option.
+  void Value(const std::string& name, const std::string& valueName, const std::string& help,
+             std::function<std::string(const std::string&)> read);
   // A whole number from `min` to `max`.
   template <class T>
   void Number(const std::string& name, const std::string& valueName, const std::string& help, T min,

@@ -5,14 +5,17 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Game.h"
+#include "app/Options.h"
 #include "core/RuleSet.h"
 #include "platform/Assets.h"
 #include "platform/DebugLog.h"
+#include "platform/Json.h"
 #include "sim/Bot.h"
 #include "sim/Report.h"
 
@@ -30,11 +33,6 @@ struct Options {
   std::string assets;
 };
 
-const char kUsage[] =
-    "usage: streetlife simulate [--lives N] [--strategy NAME|all] [--seed S] [--jobs J]\n"
-    "                           [--rules SET[,SET...]] [--report FILE.html] [--assets DIR]\n"
-    "  strategies: bottles worker climber gambler trader greedy (default all)\n";
-
 game::RuleBook RulesOf(const std::string& assetsDir) {
   platform::DirAssets assets(assetsDir.empty() ? app::Game::DefaultAssetsDir() : assetsDir);
   game::RuleBook book;
@@ -51,60 +49,38 @@ std::vector<std::string> Split(const std::string& s) {
   return out;
 }
 
-bool WholeNumber(const std::string& text, uint64_t min, uint64_t max, uint64_t& out) {
-  if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
-    return false;
-  out = std::stoull(text);
-  return out >= min && out <= max;
-}
-
-// Every option in one place; false with the message printed for a bad one.
-bool Parse(int argc, char** argv, Options& o) {
-  auto fail = [](const std::string& m) {
-    std::cerr << "streetlife simulate: " << m << "\n" << kUsage;
-    return false;
-  };
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--help" || a == "-h") {
-      std::cout << kUsage;
-      std::exit(0);
-    }
-    if (i + 1 >= argc) return fail(a + " needs a value");
-    const std::string v = argv[++i];
-    if (a == "--lives") {
-      if (!WholeNumber(v, 1, 100'000'000, o.lives))
-        return fail("--lives: " + v + " is not 1..100000000");
-    } else if (a == "--seed") {
-      if (!WholeNumber(v, 0, std::numeric_limits<uint64_t>::max(), o.seed))
-        return fail("--seed: " + v + " is not a whole number");
-    } else if (a == "--jobs") {
-      if (!WholeNumber(v, 1, 1, o.jobs)) return fail("--jobs: " + v + " (one job only for now)");
-    } else if (a == "--strategy") {
-      if (v == "all") {
-        o.strategies = StrategyNames();
-      } else {
-        for (const std::string& s : Split(v))
-          if (!IsStrategy(s)) return fail("--strategy: no strategy \"" + s + "\"");
-        o.strategies = Split(v);
-      }
-    } else if (a == "--rules") {
-      o.ruleSets = Split(v);
-      if (o.ruleSets.empty()) return fail("--rules: empty");
-      game::RuleSet set;
-      const game::RuleBook book = RulesOf(o.assets);
-      for (const std::string& r : o.ruleSets)
-        if (!book.Find(r, set)) return fail("--rules: no rule set or rule \"" + r + "\"");
-    } else if (a == "--report") {
-      o.report = v;
-    } else if (a == "--assets") {
-      o.assets = v;
-    } else {
-      return fail("unknown option " + a);
-    }
-  }
-  if (o.strategies.empty()) o.strategies = StrategyNames();
-  return true;
+// Every option in one place.
+app::OptionParser Parser(Options& o) {
+  std::string names;
+  for (const std::string& s : StrategyNames()) names += (names.empty() ? "" : " ") + s;
+  app::OptionParser parser("streetlife simulate",
+                           "Bots play many lives through the real game; a table (and, if asked, "
+                           "an HTML report) says how they fared.");
+  parser.Number<uint64_t>("--lives", "N", "lives to play (default 100)", 1, 100'000'000, o.lives);
+  parser.Value("--strategy", "NAME[,NAME...]|all",
+               "the bots that play: " + names + " (default all)",
+               [&o](const std::string& v) -> std::string {
+                 if (v == "all") {
+                   o.strategies = StrategyNames();
+                   return "";
+                 }
+                 for (const std::string& s : Split(v))
+                   if (!IsStrategy(s)) return "no strategy " + platform::Excerpt(s);
+                 o.strategies = Split(v);
+                 return o.strategies.empty() ? "no strategy named" : "";
+               });
+  parser.Number<uint64_t>("--seed", "S", "the seed of the first life (default 1)", 0,
+                          std::numeric_limits<uint64_t>::max(), o.seed);
+  parser.Number<uint64_t>("--jobs", "J", "games played at once (one only for now)", 1, 1, o.jobs);
+  parser.Value("--rules", "SET[,SET...]",
+               "the rule sets (or single rules) to play (default classic,hard)",
+               [&o](const std::string& v) -> std::string {
+                 o.ruleSets = Split(v);
+                 return o.ruleSets.empty() ? "no rule set named" : "";
+               });
+  parser.Text("--report", "FILE.html", "also write a self-contained HTML report there", o.report);
+  parser.Text("--assets", "DIR", "play the data in DIR (default: the build's assets/)", o.assets);
+  return parser;
 }
 
 // A bar on standard error, redrawn at most a few times a second.
@@ -134,7 +110,16 @@ class Progress {
 
 int Main(int argc, char** argv) {
   Options o;
-  if (!Parse(argc, argv, o)) return 2;
+  if (std::optional<int> status = Parser(o).Run(argc, argv, std::cout, std::cerr)) return *status;
+  if (o.strategies.empty()) o.strategies = StrategyNames();
+  // Checked once every option is read: the rule sets are those of the assets asked for.
+  const game::RuleBook book = RulesOf(o.assets);
+  for (const std::string& r : o.ruleSets)
+    if (game::RuleSet set; !book.Find(r, set)) {
+      std::cerr << "streetlife simulate: --rules: no rule set or rule " << platform::Excerpt(r)
+                << "\n";
+      return 2;
+    }
   platform::GetDebugLog().SetStderr(false);
   platform::GetDebugLog().SetCapture(false);
 
