@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Runtime.h"
+#include "platform/Facets.h"
 #include "platform/Object.h"
 #include "shells/console/Console.h"
 
@@ -38,7 +39,7 @@ Transcript Play(const std::vector<std::string>& script, int fps, bool sleeping) 
   run.answers.push_back(*c.Execute("log"));
   std::ostringstream objects;
   c.game().runtime().ForEachObject(
-      [&](const platform::Object& o) { objects << o.id() << " " << o.Facets().dump() << "\n"; });
+      [&](const platform::Object& o) { objects << o.id() << " " << platform::FacetReport(o).dump() << "\n"; });
   run.objects = objects.str();
   run.frames = c.framesRun();
   return run;
