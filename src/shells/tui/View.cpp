@@ -9,6 +9,7 @@
 
 #include "platform/NumberText.h"
 #include "platform/Object.h"
+#include "shells/common/Screen.h"
 
 namespace tui {
 
@@ -22,24 +23,10 @@ constexpr int kBarCells = 20;  // a bar's length when there is room
 constexpr int kTrackCells = 20;
 constexpr int kMaxNatural = 10000;
 
-// A panel at the root of the scene, or one styled as an overlay (the advert's), is a window over
-// the main screen; any other panel is a framed section of whatever holds it (the character sheet
-// on the main screen).
-bool IsWindow(const Object& o) {
-  return o.kind() == "panel" && (!o.parent() || o.style == "overlay");
-}
+using shells::IsWindow;
+// Any panel that is not a window is a framed section of whatever holds it (the character sheet on
+// the main screen).
 bool IsSection(const Object& o) { return o.kind() == "panel" && !IsWindow(o); }
-// What Esc presses in a window: a button styled "close", one that hides its own window, or one
-// named as a close button (every scene names them so: "panelTradeClose", "adClose").
-bool NamedClose(const Object& o) {
-  const std::string& id = o.id();
-  static constexpr std::string_view kClose = "close";
-  if (id.size() < kClose.size()) return false;
-  for (size_t i = 0; i < kClose.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(id[id.size() - kClose.size() + i])) != kClose[i])
-      return false;
-  return true;
-}
 bool IsTarget(const Object& o) {
   return o.kind() == "slider" || o.kind() == "input" || !o.onClick().empty();
 }
@@ -127,12 +114,6 @@ class Painter {
   int Content(Object& o, int x, int y, int w, Style s, int target);
   int ContentNatural(const Object& o) const;
   int Text(const Line& text, int x, int y, int w, Style s);
-  bool HidesWindow(const Object& o) const {
-    for (const platform::Binding& b : o.onClick())
-      if (b.object && b.object == windowRoot && b.arg && b.arg->is_boolean() && !b.arg->get<bool>())
-        return true;
-    return false;
-  }
 
   const ViewInput& in_;
   View& view_;
@@ -164,7 +145,7 @@ int Painter::Place(Object& o, int x, int y, int w) {
       t.order = static_cast<int>(view_.targets.size());
       t.enabled = IsEnabled(o);
       t.slider = o.kind() == "slider";
-      t.closes = o.style == "close" || (windowRoot && (HidesWindow(o) || NamedClose(o)));
+      t.closes = shells::ClosesWindow(o);
       target = static_cast<int>(view_.targets.size());
       view_.targets.push_back(t);
       canvas_->Put(x, y, t.enabled ? "[ ]" : "[-]", s, w);
@@ -245,7 +226,7 @@ int Painter::Content(Object& o, int x, int y, int w, Style s, int target) {
     // A background: its caption, then its children are the content.
     if (!o.children().empty()) return Text(Styled(Caption(o)), x, y, w, s);
     Line caption = Styled(Caption(o));
-    std::string pct = PercentText(o.fillAmount());
+    std::string pct = shells::PercentText(o.fillAmount());
     int capW = LineWidth(caption);
     int rows = 1;
     int cells = w - capW - (capW ? 1 : 0) - 3 - 4;
@@ -503,18 +484,11 @@ namespace {
 // The button Esc presses in `window`, looked up in the tree (for a screen too small to draw).
 Object* FindClose(Object& window) {
   Object* found = nullptr;
-  auto walk = [&](auto& self, Object& o) -> void {
-    if (found || !o.activeSelf() || (IsWindow(o) && &o != &window)) return;
-    if (IsTarget(o) && IsEnabled(o)) {
-      bool hides = false;
-      for (const platform::Binding& b : o.onClick())
-        if (b.object == &window && b.arg && b.arg->is_boolean() && !b.arg->get<bool>())
-          hides = true;
-      if (hides || o.style == "close" || NamedClose(o)) found = &o;
-    }
-    for (const auto& c : o.children()) self(self, *c);
-  };
-  walk(walk, window);
+  window.ForEach([&](Object& o) {
+    if (found || !o.activeSelf() || (IsWindow(o) && &o != &window)) return false;
+    if (IsTarget(o) && IsEnabled(o) && shells::ClosesWindow(o)) found = &o;
+    return true;
+  });
   return found;
 }
 
@@ -719,15 +693,6 @@ View Render(const ViewInput& in, int width, int height) {
 }
 
 // --- pieces -----------------------------------------------------------------------------------
-
-std::string PercentText(float fill) {
-  if (!(fill > 0)) return "0%";
-  if (fill >= 1) return "100%";
-  // A bar that is not empty never reads 0%, and one that is not full never reads 100%: the
-  // player must not think the hero is dying, or safe, when he is not.
-  int32_t p = std::clamp(platform::RoundToInt(static_cast<double>(fill) * 100.0), 1, 99);
-  return platform::ToText(p) + "%";
-}
 
 Line BarLine(float fill, int cells) {
   static constexpr char32_t kEighths[] = U" ▏▎▍▌▋▊▉█";

@@ -135,7 +135,6 @@ inline constexpr char32_t kHintKeys[] =
 View Render(const ViewInput& in, int width, int height);
 
 // The pieces, for tests and for the input side.
-std::string PercentText(float fill);  // "0%" only when empty, "100%" only when full
 Line BarLine(float fill, int cells);
 // The symbols in view of a reel at `y`, top to bottom, and whether it rests on a stop position.
 struct ReelView {

@@ -12,6 +12,7 @@
 #include "platform/Object.h"
 #include "platform/PrefsStore.h"
 #include "platform/Scene.h"
+#include "shells/common/Screen.h"
 
 namespace web {
 
@@ -43,28 +44,7 @@ std::string LanguageTag(const std::string& language) {
   return "";
 }
 
-// Whether Escape should press it: a close button by its style, or one that hides the window it
-// sits in.
-bool Closes(const Object& o) {
-  if (o.style == "close") return true;
-  for (const platform::Binding& b : o.onClick()) {
-    if (!b.object || !b.arg || !b.arg->is_boolean() || b.arg->get<bool>()) continue;
-    for (const Object* up = o.parent(); up; up = up->parent())
-      if (up == b.object && up->kind() == "panel") return true;
-  }
-  return false;
-}
-
 }  // namespace
-
-std::string PercentText(float fill) {
-  if (!(fill > 0)) return "0%";
-  if (fill >= 1) return "100%";
-  // A bar that is not empty never reads 0%, and one that is not full never reads 100%: the
-  // player must not think the hero is dying, or safe, when he is not.
-  int32_t p = std::clamp(platform::RoundToInt(static_cast<double>(fill) * 100.0), 1, 99);
-  return platform::ToText(p) + "%";
-}
 
 Bridge::Bridge(app::GameOptions options) {
   try {
@@ -105,10 +85,10 @@ Json Bridge::Describe(const Object& o, size_t handle, bool withChildren) {
   for (const platform::Facet& f : platform::Facets())
     if (f.pageName && (!f.carried || f.carried(o))) j[f.pageName] = f.get(o);
   // What the page shows as it is, worked out here so that both shells write numbers alike.
-  if (o.kind() == "image") j["percent"] = PercentText(o.fillAmount());
+  if (o.kind() == "image") j["percent"] = shells::PercentText(o.fillAmount());
   if (o.kind() == "slider") j["valueText"] = platform::ToText(o.value());
   if (!o.onClick().empty()) j["tap"] = true;
-  if (Closes(o)) j["closes"] = true;
+  if (shells::ClosesWindow(o)) j["closes"] = true;
   if (withChildren) {
     Json kids = Json::array();
     for (auto& child : o.children()) {

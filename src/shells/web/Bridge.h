@@ -102,9 +102,6 @@ class Bridge {
   uint64_t noticeRevision_ = 1, noticeReported_ = 0;
 };
 
-// A bar's fill as the player reads it: "0%" only when empty, "100%" only when full.
-std::string PercentText(float fill);
-
 // The game's text for `key` in the current language, or `fallback` when the table lacks it.
 std::string ShellText(const std::string& key, const std::string& fallback);
 

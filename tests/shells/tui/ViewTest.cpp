@@ -25,27 +25,6 @@ int RowOf(const tui::View& v, const std::string& needle) {
   return -1;
 }
 
-TEST(TuiPieces, PercentNeverClaimsEmptyOrFullWrongly) {
-  struct Case {
-    float fill;
-    const char* text;
-  } cases[] = {
-      {0.0f, "0%"},
-      {1.0f, "100%"},
-      {0.62f, "62%"},
-      {0.5f, "50%"},
-      {0.001f, "1%"},
-      {0.004f, "1%"},
-      {0.999f, "99%"},
-      {0.9951f, "99%"},
-      {0.25f, "25%"},
-      {-0.0f, "0%"},
-      {0.125f, "12%"},  // halves to even
-      {std::numeric_limits<float>::quiet_NaN(), "0%"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(tui::PercentText(c.fill), c.text) << c.fill;
-}
-
 TEST(TuiPieces, BarShowsAnyTraceAndNeverFillsEarly) {
   auto text = [](float fill, int cells) {
     std::u32string s;

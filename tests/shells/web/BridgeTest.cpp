@@ -255,13 +255,4 @@ TEST(BridgeNotices, AGameThatCannotStartKeepsTheReason) {
   bridge.Quit();
 }
 
-TEST(BridgeText, PercentReadsEmptyAndFullOnlyWhenTheyAre) {
-  struct Case {
-    float fill;
-    const char* text;
-  } cases[] = {{0, "0%"},       {0.001f, "1%"},  {0.125f, "12%"}, {0.135f, "14%"}, {0.5f, "50%"},
-               {0.994f, "99%"}, {0.999f, "99%"}, {1, "100%"},     {-1, "0%"},      {2, "100%"}};
-  for (const Case& c : cases) EXPECT_EQ(web::PercentText(c.fill), c.text) << c.fill;
-}
-
 }  // namespace
