@@ -111,11 +111,11 @@ TEST(Localization, SeveralFilesMakeOneTable) {
 TEST(Localization, FolderIsReadInNameOrder) {
   DirAssets assets(Fixtures());
 #ifdef __EMSCRIPTEN__
-  if (assets.List("localization/good", ".csv").empty())
+  if (assets.List("Localization/good", ".csv").empty())
     GTEST_SKIP() << "fixtures are not reachable from this build";
 #endif
   LocalizationTable table;
-  table.ReadFolder(assets, "localization/good");
+  table.ReadFolder(assets, "Localization/good");
   EXPECT_EQ(table.languages(), (std::vector<std::string>{"Russian", "English"}));
   EXPECT_EQ(Lookup(table, "Russian", "Other.Greeting"), "Привет, бродяга!\nДержись.");
   EXPECT_EQ(Lookup(table, "English", "Other.Greeting"), "Hello, tramp!\nHang on.");
@@ -140,23 +140,23 @@ TEST(Localization, FolderIsReadInNameOrder) {
 TEST(Localization, EveryFaultOfEveryFileIsReportedWithItsLine) {
   DirAssets assets(Fixtures());
 #ifdef __EMSCRIPTEN__
-  if (assets.List("localization/broken", ".csv").empty())
+  if (assets.List("Localization/broken", ".csv").empty())
     GTEST_SKIP() << "fixtures are not reachable from this build";
 #endif
   LocalizationTable table;
   table.ReadFiles({{"ok.csv", "Key,English\nOther.Yes,Yes\n"}});
   table.SetLanguage("English");
   const std::string expected =
-      "localization/broken/A.csv:4: key \"Other.Short\" has 1 text but the header has 2 "
+      "Localization/broken/A.csv:4: key \"Other.Short\" has 1 text but the header has 2 "
       "languages\n"
-      "localization/broken/A.csv:5: key \"Other.Extra\" has more texts than the header has "
+      "Localization/broken/A.csv:5: key \"Other.Extra\" has more texts than the header has "
       "languages (a comma in a text must be inside double quotes or written [comma])\n"
-      "localization/broken/B.csv:2: key \"Other.Yes\" is already defined at "
-      "localization/broken/A.csv:2\n"
-      "localization/broken/B.csv:3: a double quote is never closed\n"
-      "localization/broken/C.csv:1: the file has no header row\n"
-      "localization/broken/D.csv:1: the header has no language name in column 3";
-  EXPECT_EQ(ErrorOf([&] { table.ReadFolder(assets, "localization/broken"); }), expected);
+      "Localization/broken/B.csv:2: key \"Other.Yes\" is already defined at "
+      "Localization/broken/A.csv:2\n"
+      "Localization/broken/B.csv:3: a double quote is never closed\n"
+      "Localization/broken/C.csv:1: the file has no header row\n"
+      "Localization/broken/D.csv:1: the header has no language name in column 3";
+  EXPECT_EQ(ErrorOf([&] { table.ReadFolder(assets, "Localization/broken"); }), expected);
   // The table read before is untouched.
   EXPECT_EQ(table.Get("Other.Yes"), "Yes");
   EXPECT_EQ(table.languages(), std::vector<std::string>{"English"});
