@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/Scene.h"
+#include "support/GameConsole.h"
 #include "support/Probe.h"
-#include "support/ProbeConsole.h"
 
 namespace {
 
-using probe::Cmd;
+using support::Cmd;
 
 // Each broken fixture is refused whole, with the file and the path of its fault.
 TEST(SceneLoader, RefusesABrokenSceneNamingFileAndPath) {
@@ -32,7 +32,7 @@ TEST(SceneLoader, RefusesABrokenSceneNamingFileAndPath) {
       {"BadJson", "BadJson.json: not valid JSON"},
       {"Missing", "Missing.json: scene file not found"},
   };
-  auto c = probe::FixtureConsole();
+  auto c = support::FixtureConsole();
   for (const Case& k : cases) {
     EXPECT_EQ(Cmd(*c, std::string("call first.Go \"") + k.scene + "\""), "ok");
     EXPECT_EQ(Cmd(*c, "frames 1"), std::string("error: ") + k.message) << k.scene;
@@ -41,7 +41,7 @@ TEST(SceneLoader, RefusesABrokenSceneNamingFileAndPath) {
 }
 
 TEST(SceneLoader, ReportsEveryFaultOfAFileAtOnce) {
-  auto c = probe::FixtureConsole();
+  auto c = support::FixtureConsole();
   EXPECT_EQ(Cmd(*c, "call first.Go \"BadMany\""), "ok");
   std::string answer = Cmd(*c, "frames 1");
   EXPECT_NE(answer.find("components[0].fields.count"), std::string::npos) << answer;
@@ -50,7 +50,7 @@ TEST(SceneLoader, ReportsEveryFaultOfAFileAtOnce) {
 }
 
 TEST(SceneLoader, IncludedFilesHangTheirObjectsUnderTheScenes) {
-  auto c = probe::FixtureConsole("Other");
+  auto c = support::FixtureConsole("Other");
   EXPECT_EQ(Cmd(*c, "get partner.box.text"), "\"from the part\"");
   EXPECT_EQ(Cmd(*c, "get partner.other"), "\"solo\"");
   EXPECT_EQ(Cmd(*c, "call #statusBox.SetActive false"), "ok");
@@ -58,7 +58,7 @@ TEST(SceneLoader, IncludedFilesHangTheirObjectsUnderTheScenes) {
 }
 
 TEST(SceneLoader, ALoadTakesEffectAtTheEndOfTheFrame) {
-  auto c = probe::FixtureConsole();
+  auto c = support::FixtureConsole();
   probe::Destroyed().clear();
   auto* first = static_cast<probe::Probe*>(c->game().runtime().scene()->FindComponent("first"));
   std::shared_ptr<probe::Probe> keep = first->Self<probe::Probe>();
@@ -80,16 +80,16 @@ TEST(SceneLoader, ALoadTakesEffectAtTheEndOfTheFrame) {
 namespace {
 
 TEST(SceneLoader, AKeptObjectOutlivesItsScene) {
-  auto c = probe::FixtureConsole();
+  auto c = support::FixtureConsole();
   app::Runtime& rt = c->game().runtime();
   rt.DontDestroyOnLoad(rt.FindObject("keep"));
   rt.DontDestroyOnLoad(rt.FindObject("inner"));  // not a root object: stays with its scene
-  EXPECT_EQ(probe::Cmd(*c, "call first.Go \"Other\""), "ok");
-  EXPECT_EQ(probe::Cmd(*c, "frames 1"), "ok");
-  EXPECT_EQ(probe::Cmd(*c, "get #keep.shown"), "true");
-  EXPECT_EQ(probe::Cmd(*c, "get #inner.shown"), "error: no object \"#inner\"");
-  EXPECT_EQ(probe::Cmd(*c, "call solo.Go \"Probe\""), "ok");
-  EXPECT_EQ(probe::Cmd(*c, "frames 1"), "ok");
+  EXPECT_EQ(support::Cmd(*c, "call first.Go \"Other\""), "ok");
+  EXPECT_EQ(support::Cmd(*c, "frames 1"), "ok");
+  EXPECT_EQ(support::Cmd(*c, "get #keep.shown"), "true");
+  EXPECT_EQ(support::Cmd(*c, "get #inner.shown"), "error: no object \"#inner\"");
+  EXPECT_EQ(support::Cmd(*c, "call solo.Go \"Probe\""), "ok");
+  EXPECT_EQ(support::Cmd(*c, "frames 1"), "ok");
   rt.DontDestroyOnLoad(rt.FindObject("keep"));  // the scene's own copy: the first kept stays
   EXPECT_EQ(rt.persistent().size(), 1u);
 }

@@ -4,19 +4,19 @@
 
 #include <string>
 
-#include "core/LifeConsole.h"
+#include "support/GameConsole.h"
 
 namespace {
 
-using life::Cmd;
-using life::Get;
-using life::NewLife;
-using life::Ok;
-using life::Text;
 using platform::Json;
+using support::Cmd;
+using support::Get;
+using support::NewLife;
+using support::Ok;
+using support::Text;
 
 TEST(GameControllerCalendar, OnlyTheFourthQuarterStartsADay) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   NewLife(*c);
   Cmd(*c, "log");
   Ok(*c, "rng fresh 5");
@@ -35,7 +35,7 @@ TEST(GameControllerCalendar, OnlyTheFourthQuarterStartsADay) {
 }
 
 TEST(GameControllerCalendar, ADrawOfOneOpensTheMagicShopForTheDay) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   NewLife(*c);
   auto day = [&](int draw) {
     Ok(*c, "rng fresh " + std::to_string(draw));
@@ -54,7 +54,7 @@ TEST(GameControllerCalendar, ADrawOfOneOpensTheMagicShopForTheDay) {
 }
 
 TEST(GameControllerCalendar, ThirtyDaysMakeAMonthAndTwelveMonthsAYear) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   NewLife(*c);
   for (int i = 0; i < 120; ++i) Ok(*c, "call GameController.DayLive 1");
   EXPECT_EQ(Get(*c, "GameController.currDayLive"), 30);
@@ -89,7 +89,7 @@ TEST(GameControllerCalendar, AgeTextInEachLanguage) {
       {"en", 99, 0, "99 years 0 days"},
   };
   for (const Case& k : cases) {
-    auto c = life::RealConsole(k.language);
+    auto c = support::RealConsole(k.language);
     NewLife(*c);
     Ok(*c, "set GameController._year " + std::to_string(k.year));
     Ok(*c, "set GameController.currDayLive " + std::to_string(k.day));

@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "core/GameController.h"
-#include "core/LifeConsole.h"
 #include "platform/Json.h"
+#include "support/GameConsole.h"
 
 namespace {
 
-using life::Cmd;
-using life::Get;
-using life::NewLife;
-using life::Ok;
-using life::Text;
 using platform::Json;
+using support::Cmd;
+using support::Get;
+using support::NewLife;
+using support::Ok;
+using support::Text;
 
 const std::vector<std::string> kMembers = {
     "sBottlesValue",   "sMoneyValue",   "sDollarsValue",  "sHealthValue",
@@ -74,7 +74,7 @@ Json SavedRecord(console::Console& c) {
 }
 
 TEST(GameControllerSave, RecordIsOneObjectOfTheFortyFourMembersInOrder) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   NewLife(*c);
   Ok(*c, "set GameController.MoneyValue 5000000000");
   Ok(*c, "set GameController.DollarsValue -7");
@@ -126,7 +126,7 @@ TEST(GameControllerSave, WrittenOnPauseBlurQuitAndSaveAndLeaveOnly) {
       {"call GameController.startNewGame", false},
   };
   for (const Case& k : cases) {
-    auto c = life::RealConsole("ru");
+    auto c = support::RealConsole("ru");
     NewLife(*c);
     EXPECT_EQ(Cmd(*c, "prefs has SV"), "false");
     Ok(*c, k.command);
@@ -135,7 +135,7 @@ TEST(GameControllerSave, WrittenOnPauseBlurQuitAndSaveAndLeaveOnly) {
 }
 
 TEST(GameControllerSave, ALifeComesBackAsItWasSaved) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   NewLife(*c);
   const char* state[] = {
       "set GameController.MoneyValue 5000000000",
@@ -190,7 +190,7 @@ TEST(GameControllerSave, ALifeComesBackAsItWasSaved) {
 }
 
 TEST(GameControllerSave, EachFlagTravelsUnderItsOwnMember) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   NewLife(*c);
   for (const auto& [member, flag] : kFlags) {
     SCOPED_TRACE(flag);
@@ -202,13 +202,13 @@ TEST(GameControllerSave, EachFlagTravelsUnderItsOwnMember) {
     for (const auto& [m, f] : kFlags) EXPECT_EQ(r[m], m == member ? 1 : 0) << m;
     // In: only this member set (to any value but 0), only its flag true.
     Ok(*c, "prefs set SV {\"" + member + "\": -5, \"sYear\": 20, \"sDayToDie\": 80}");
-    life::ReenterGame(*c);
+    support::ReenterGame(*c);
     for (const auto& [m, f] : kFlags) EXPECT_EQ(Get(*c, "ThingsController." + f), f == flag) << f;
   }
 }
 
 TEST(GameControllerSave, MissingMembersReadAsZeroOrEmpty) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   Ok(*c,
      "prefs set SV {\"sDayLiveValue\": 5, \"sYear\": 30, \"sDayToDie\": 80, \"sHealthValue\": 1, "
      "\"sMoodValue\": 1}");
@@ -226,7 +226,7 @@ TEST(GameControllerSave, MissingMembersReadAsZeroOrEmpty) {
 }
 
 TEST(GameControllerSave, IntegersAreReadExactlyToTheirLimits) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   Ok(*c,
      "prefs set SV {\"sMoneyValue\": 9223372036854775807, \"sDollarsValue\": "
      "-9223372036854775808, \"sBottlesValue\": -2147483648, \"sRespectValue\": 2147483647, "
@@ -266,7 +266,7 @@ TEST(GameControllerSave, AnUnreadableSaveIsSetAsideAndANewLifeBegins) {
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text);
-    auto c = life::RealConsole("ru");
+    auto c = support::RealConsole("ru");
     Ok(*c, "prefs set SV " + text);
     Ok(*c, "call MenuController.ContinueGame");
     Ok(*c, "frames 2");
@@ -283,14 +283,14 @@ TEST(GameControllerSave, AnUnreadableSaveIsSetAsideAndANewLifeBegins) {
 }
 
 TEST(GameControllerSave, ASecondUnreadableSaveDoesNotReplaceTheFirst) {
-  auto c = life::RealConsole("en");
+  auto c = support::RealConsole("en");
   Ok(*c, "prefs set SV first");
   Ok(*c, "call MenuController.ContinueGame");
   Ok(*c, "frames 2");
   // The new life is saved, then broken by hand again.
   Ok(*c, "event pause");
   Ok(*c, "prefs set SV {\"sMoneyValue\": 1e99}");
-  life::ReenterGame(*c);
+  support::ReenterGame(*c);
   EXPECT_EQ(Cmd(*c, "prefs get SV.corrupt"), "\"first\"");
   EXPECT_EQ(Cmd(*c, "prefs get SV.corrupt.2"), "\"{\\\"sMoneyValue\\\": 1e99}\"");
   EXPECT_EQ(Cmd(*c, "status"),
@@ -299,13 +299,13 @@ TEST(GameControllerSave, ASecondUnreadableSaveDoesNotReplaceTheFirst) {
 }
 
 TEST(GameControllerSave, AnEmptyBarIsSavedEmptyAndTheCountdownStartsAfresh) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   NewLife(*c);
   Ok(*c, "set #imgHealthBar.fill 0");
   Ok(*c, "seconds 10");
   EXPECT_LT(Get(*c, "GameController.timeLeft").get<int64_t>(), 9000);
   Ok(*c, "event pause");
-  life::ReenterGame(*c);
+  support::ReenterGame(*c);
   EXPECT_EQ(Get(*c, "#imgHealthBar.fill"), 0);
   EXPECT_GT(Get(*c, "GameController.timeLeft").get<int64_t>(), 9990);
   // A new visit warns again.

@@ -9,18 +9,18 @@
 
 #include "app/Game.h"
 #include "core/GameController.h"
-#include "core/LifeConsole.h"
 #include "platform/Localization.h"
 #include "platform/TempDir.h"
+#include "support/GameConsole.h"
 
 namespace {
 
-using life::Cmd;
-using life::Get;
-using life::NewLife;
-using life::Ok;
-using life::Text;
 using platform::Json;
+using support::Cmd;
+using support::Get;
+using support::NewLife;
+using support::Ok;
+using support::Text;
 
 TEST(GameController, NewLifeStartsOnTheStreetAtEighteen) {
   struct Case {
@@ -33,7 +33,7 @@ TEST(GameController, NewLifeStartsOnTheStreetAtEighteen) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.language);
-    auto c = life::RealConsole(k.language);
+    auto c = support::RealConsole(k.language);
     NewLife(*c);
     EXPECT_EQ(Get(*c, "GameController._year"), 18);
     const int64_t fated = Get(*c, "GameController.dayToDie").get<int64_t>();
@@ -62,7 +62,7 @@ TEST(GameController, NewLifeStartsOnTheStreetAtEighteen) {
 }
 
 TEST(GameController, APauseBeforeTheFirstFrameDoesNotSkipTheNewLife) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   Ok(*c, "call MenuController.StartNewGame");
   Ok(*c, "frames 1");  // the game scene is built, its first frame not yet run
   ASSERT_EQ(Cmd(*c, "scene"), "\"GameScene\"");
@@ -84,13 +84,13 @@ TEST(GameController, NameAndFatedAgeComeFromTheFreshDraws) {
     const char* name;
   } cases[] = {{0, 71, "Алексей"}, {33, 99, "Юрий"}};
   for (const Case& k : cases) {
-    auto c = life::RealConsole("ru");
+    auto c = support::RealConsole("ru");
     Ok(*c, "rng fresh " + std::to_string(k.nameDraw) + " " + std::to_string(k.fatedDraw));
     NewLife(*c);
     EXPECT_EQ(Text(*c, "GameController.Name"), k.name);
     EXPECT_EQ(Get(*c, "GameController.dayToDie"), k.fatedDraw);
   }
-  auto c = life::RealConsole("en");
+  auto c = support::RealConsole("en");
   NewLife(*c);
   Ok(*c, "rng fresh 3");
   Ok(*c, "press #btnAnotherName");
@@ -110,7 +110,7 @@ TEST(GameController, StartingAgeFollowsTheSlider) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.slide ? k.slide : "untouched");
-    auto c = life::RealConsole("ru");
+    auto c = support::RealConsole("ru");
     NewLife(*c);
     if (k.slide) Ok(*c, std::string("slide #ageSlider ") + k.slide);
     Ok(*c, "press #btnStartLife");
@@ -123,7 +123,7 @@ TEST(GameController, StartingAgeFollowsTheSlider) {
 }
 
 TEST(GameController, SliderValuesOutsideTheAgesTypeDoNotWrap) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   NewLife(*c);
   struct Case {
     const char* value;
@@ -143,7 +143,7 @@ TEST(GameController, SliderValuesOutsideTheAgesTypeDoNotWrap) {
 }
 
 TEST(GameController, AmountsAreShownGroupedEveryFrame) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   NewLife(*c);
   struct Case {
     const char* field;
@@ -210,7 +210,7 @@ TEST(GameController, MessageTableHoldsEachKeysTextInTheCurrentLanguage) {
   ASSERT_EQ(keys.size(), std::size(fields));
   EXPECT_EQ(keys[9], "Other.RespectHaventk");
   for (const char* language : {"ru", "en"}) {
-    auto c = life::RealConsole(language);
+    auto c = support::RealConsole(language);
     NewLife(*c);
     for (size_t i = 0; i < keys.size(); ++i)
       EXPECT_EQ(Text(*c, std::string("GameController.") + fields[i]),
@@ -230,7 +230,7 @@ TEST(GameController, CountdownOfAnEmptyBarSpeedsUp) {
   } cases[] = {{60, 17.5, 19.5}, {30, 25.0, 27.5}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.fps);
-    auto c = life::RealConsole("ru", k.fps);
+    auto c = support::RealConsole("ru", k.fps);
     NewLife(*c);
     Ok(*c, "set #imgHealthBar.fill 0");
     Ok(*c, "seconds " + std::to_string(k.stillAlive));
@@ -261,7 +261,7 @@ TEST(GameController, EachEmptyBarGivesItsReasonAndWarnsOnce) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.image);
-    auto c = life::RealConsole("ru");
+    auto c = support::RealConsole("ru");
     NewLife(*c);
     const std::string reason = Text(*c, std::string("GameController.") + k.reason);
     const std::string warning = Text(*c, std::string("GameController.") + k.warning);
@@ -298,7 +298,7 @@ TEST(GameController, DebtHoldsTheCountdownButNeverEndsTheLifeByItself) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.money) + " " + k.dollars);
-    auto c = life::RealConsole("ru");
+    auto c = support::RealConsole("ru");
     NewLife(*c);
     Ok(*c, std::string("set GameController.MoneyValue ") + k.money);
     Ok(*c, std::string("set GameController.DollarsValue ") + k.dollars);
@@ -316,7 +316,7 @@ TEST(GameController, DebtHoldsTheCountdownButNeverEndsTheLifeByItself) {
 }
 
 TEST(GameController, FatedAgeEndsTheLifeWhateverTheBars) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   NewLife(*c);
   const int64_t fated = Get(*c, "GameController.dayToDie").get<int64_t>();
   Ok(*c, "set GameController._year " + std::to_string(fated - 1));
@@ -336,7 +336,7 @@ TEST(GameController, FatedAgeEndsTheLifeWhateverTheBars) {
 }
 
 TEST(GameController, FromTheMenuToTheEndScreenAndBack) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   NewLife(*c);
   Ok(*c, "press #btnStartLife");
   Ok(*c, "event pause");  // a save exists now
@@ -360,7 +360,7 @@ TEST(GameController, FromTheMenuToTheEndScreenAndBack) {
 
 TEST(GameController, CountersAtTheirLimitsStayThere) {
   // The console reaches every counter; none of them may wrap (signed overflow).
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   NewLife(*c);
   Ok(*c, "set GameController._dayPart 2147483647");
   Ok(*c, "call GameController.DayLive 1");
@@ -408,7 +408,7 @@ TEST(GameController, EachOpenerTogglesItsOwnPanel) {
       {"call GameController.panelMagicShopOpenClick", "panelMagicShop"},
       {"press #btnGambleGames", "panelGambleGames"},
   };
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   NewLife(*c);
   Ok(*c, "press #btnStartLife");
   Ok(*c, "set GameController.RespectValue 301");
@@ -429,7 +429,7 @@ TEST(GameController, EachOpenerTogglesItsOwnPanel) {
 }
 
 TEST(GameController, GamblingNeedsMoreThanThreeHundredRespect) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   NewLife(*c);
   Ok(*c, "press #btnJob");
   for (int respect : {0, 300}) {
@@ -445,7 +445,7 @@ TEST(GameController, GamblingNeedsMoreThanThreeHundredRespect) {
 }
 
 TEST(GameController, CloseHidesOnlyThePanelOpenedLast) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   NewLife(*c);
   Ok(*c, "call GameController.currPanelClose");  // nothing opened yet: nothing happens
   Ok(*c, "press #btnJob");
@@ -461,7 +461,7 @@ TEST(GameController, CloseHidesOnlyThePanelOpenedLast) {
 }
 
 TEST(GameController, LeavingWithoutSavingKeepsTheLastSave) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   NewLife(*c);
   Ok(*c, "set GameController.MoneyValue 10");
   Ok(*c, "event blur");

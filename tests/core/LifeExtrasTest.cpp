@@ -5,16 +5,16 @@
 
 #include <string>
 
-#include "core/LifeConsole.h"
 #include "core/LifeExtras.h"
 #include "platform/Json.h"
+#include "support/GameConsole.h"
 
 namespace {
 
-using life::Cmd;
-using life::Get;
-using life::NewLife;
-using life::Ok;
+using support::Cmd;
+using support::Get;
+using support::NewLife;
+using support::Ok;
 
 void SaveLeaveContinue(console::Console& c) {
   Ok(c, "press #btnSaveAndLeave");
@@ -25,7 +25,7 @@ void SaveLeaveContinue(console::Console& c) {
 }
 
 TEST(LifeExtras, MagicPurchasesSurviveContinue) {
-  auto c = life::RealConsole("en");
+  auto c = support::RealConsole("en");
   NewLife(*c);
   Ok(*c, "set GameController.MoneyValue 600000000");
   for (int item = 0; item < 3; ++item)
@@ -47,7 +47,7 @@ TEST(LifeExtras, MagicPurchasesSurviveContinue) {
 }
 
 TEST(LifeExtras, AnOldSaveLoadsWithoutThem) {
-  auto c = life::RealConsole("en");
+  auto c = support::RealConsole("en");
   Ok(*c,
      "prefs set SV {\"sYear\": 30, \"sDayToDie\": 99999999, \"sHealthValue\": 1, "
      "\"sSatietyValue\": 1, \"sMoodValue\": 1}");
@@ -63,7 +63,7 @@ TEST(LifeExtras, AnUnreadableKeyIsKeptAsideAndTheLifeLoads) {
   for (const char* bad :
        {"not json", "[1]", "{\"sAmulet\": 2}", "{\"sAmulet\": true}", "{\"sSomething\": 1}"}) {
     SCOPED_TRACE(bad);
-    auto c = life::RealConsole("en");
+    auto c = support::RealConsole("en");
     Ok(*c,
        "prefs set SV {\"sYear\": 30, \"sDayToDie\": 80, \"sHealthValue\": 1, "
        "\"sSatietyValue\": 1, \"sMoodValue\": 1}");

@@ -3,16 +3,16 @@
 
 #include <string>
 
-#include "core/LifeConsole.h"
+#include "support/GameConsole.h"
 
 namespace {
 
-using life::Cmd;
-using life::Get;
-using life::NewLife;
-using life::Ok;
-using life::Text;
 using platform::Json;
+using support::Cmd;
+using support::Get;
+using support::NewLife;
+using support::Ok;
+using support::Text;
 
 TEST(VitalBar, SettersClampAndAnEmptyBarActsOnTheNextFrame) {
   struct Case {
@@ -26,7 +26,7 @@ TEST(VitalBar, SettersClampAndAnEmptyBarActsOnTheNextFrame) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.setter);
-    auto c = life::RealConsole("ru");
+    auto c = support::RealConsole("ru");
     NewLife(*c);
     Ok(*c, std::string("call ") + k.setter + " 0.4");
     EXPECT_EQ(Get(*c, std::string(k.image) + ".fill").dump(), "0.4");
@@ -44,7 +44,7 @@ TEST(VitalBar, SettersClampAndAnEmptyBarActsOnTheNextFrame) {
 }
 
 TEST(VitalBar, TwoEmptyBarsEachWarnAndTheReasonIsOneOfTheirs) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   NewLife(*c);
   Ok(*c, "set #imgHealthBar.fill 0");
   Ok(*c, "set #imgMoodbar.fill 0");
@@ -62,7 +62,7 @@ TEST(VitalBar, TwoEmptyBarsEachWarnAndTheReasonIsOneOfTheirs) {
 }
 
 TEST(CharacterSheet, ShowsTheHeroAsTheCountersDo) {
-  auto c = life::RealConsole("en");
+  auto c = support::RealConsole("en");
   NewLife(*c);
   Ok(*c, "set GameController.Name \"Vince\"");
   Ok(*c, "set GameController.MoneyValue 1234567");

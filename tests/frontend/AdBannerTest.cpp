@@ -6,17 +6,17 @@
 #include <limits>
 #include <string>
 
-#include "core/LifeConsole.h"
 #include "frontend/AdBanner.h"
 #include "platform/LocalAdService.h"
+#include "support/GameConsole.h"
 
 namespace {
 
-using life::Cmd;
-using life::Get;
-using life::NewLife;
-using life::Ok;
-using life::Text;
+using support::Cmd;
+using support::Get;
+using support::NewLife;
+using support::Ok;
+using support::Text;
 
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
@@ -29,7 +29,7 @@ void SetMoney(console::Console& c, int64_t money) {
 
 // A new life whose first video has loaded.
 std::unique_ptr<console::Console> ReadyLife(const std::string& language = "ru") {
-  auto c = life::RealConsole(language);
+  auto c = support::RealConsole(language);
   NewLife(*c);
   Ok(*c, "seconds 1");
   return c;
@@ -161,7 +161,7 @@ TEST(AdBanner, AVideoClosedEarlyPaysNothingAndTheRequestStaysPending) {
 }
 
 TEST(AdBanner, ABonusThatFoundNoVideoIsPaidByTheRestoreVideo) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   NewLife(*c);
   AskForBonus(*c);  // nothing has loaded yet
   EXPECT_EQ(Get(*c, "#adOverlay.shown"), false);

@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "core/LifeConsole.h"
 #include "frontend/BonusAd.h"
+#include "support/GameConsole.h"
 
 namespace {
 
-using life::NewLife;
-using life::Ok;
-using life::Text;
+using support::NewLife;
+using support::Ok;
+using support::Text;
 
 TEST(BonusAd, TheOfferShowsTheBonusGroupedOrTheFixedLineForNoMoney) {
   const struct {
@@ -30,7 +30,7 @@ TEST(BonusAd, TheOfferShowsTheBonusGroupedOrTheFixedLineForNoMoney) {
       {"0", "Получить: + 10 000 RUB", "Receive: + 10 000 RUB"},
   };
   for (const char* language : {"ru", "en"}) {
-    auto c = life::RealConsole(language);
+    auto c = support::RealConsole(language);
     NewLife(*c);
     const std::string currency = Text(*c, "GameController.CurrencyRUB");
     for (const auto& k : cases) {
@@ -45,7 +45,7 @@ TEST(BonusAd, TheOfferShowsTheBonusGroupedOrTheFixedLineForNoMoney) {
 }
 
 TEST(BonusAd, TheShownPercentageIsItsOwnSetting) {
-  auto c = life::RealConsole("en");
+  auto c = support::RealConsole("en");
   NewLife(*c);
   Ok(*c, "set BonusAd.BonusValue 25");
   Ok(*c, "set GameController.MoneyValue 12345");

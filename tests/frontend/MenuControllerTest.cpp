@@ -3,16 +3,16 @@
 
 #include <string>
 
-#include "core/LifeConsole.h"
 #include "frontend/MenuController.h"
+#include "support/GameConsole.h"
 
 namespace {
 
-using life::Cmd;
-using life::Get;
-using life::Ok;
-using life::Text;
 using platform::Json;
+using support::Cmd;
+using support::Get;
+using support::Ok;
+using support::Text;
 
 TEST(MenuController, LanguageFollowsTheSystemLanguage) {
   struct Case {
@@ -28,7 +28,7 @@ TEST(MenuController, LanguageFollowsTheSystemLanguage) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.code);
-    auto c = life::RealConsole(k.code);
+    auto c = support::RealConsole(k.code);
     Ok(*c, "frames 1");
     EXPECT_EQ(Get(*c, "MenuController.RULang"), k.russian);
     EXPECT_EQ(Get(*c, "MenuController.ENLang"), !k.russian);
@@ -37,10 +37,10 @@ TEST(MenuController, LanguageFollowsTheSystemLanguage) {
 }
 
 TEST(MenuController, TheLanguageIsChosenAgainOnEveryReturnToTheMenu) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   Ok(*c, "press #btnEnglish");
   EXPECT_EQ(Text(*c, "#btnNewGame.text"), "New life");
-  life::NewLife(*c);
+  support::NewLife(*c);
   // The game scene reads the flags of the menu that is gone.
   EXPECT_EQ(Text(*c, "#line2Text.text"), "18 years 0 days");
   EXPECT_EQ(Text(*c, "#btnStartLife.text"), "Begin");
@@ -59,7 +59,7 @@ TEST(MenuController, TheLanguageIsChosenAgainOnEveryReturnToTheMenu) {
 }
 
 TEST(MenuController, ContinueFollowsTheSave) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   Ok(*c, "set #buttonContinueGame.color [0.2, 0.4, 0.6, 1]");
   struct Step {
     const char* command;
@@ -84,7 +84,7 @@ TEST(MenuController, ContinueFollowsTheSave) {
 }
 
 TEST(MenuController, ContinueIsRefusedWithoutASave) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   Ok(*c, "frames 1");
   EXPECT_EQ(Cmd(*c, "press #buttonContinueGame"),
             "error: not pressable: buttonContinueGame is disabled");
@@ -92,7 +92,7 @@ TEST(MenuController, ContinueIsRefusedWithoutASave) {
 }
 
 TEST(MenuController, ANewGameDeletesTheSaveAtOnce) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   Ok(*c, "prefs set SV {\"sYear\": 50, \"sDayToDie\": 90}");
   Cmd(*c, "log");
   Ok(*c, "press #btnNewGame");
@@ -104,7 +104,7 @@ TEST(MenuController, ANewGameDeletesTheSaveAtOnce) {
 }
 
 TEST(MenuController, QuitEndsTheApplication) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   Cmd(*c, "log");
   Ok(*c, "press #btnQuit");
   EXPECT_TRUE(c->finished());
@@ -112,12 +112,12 @@ TEST(MenuController, QuitEndsTheApplication) {
 }
 
 TEST(MenuController, TheLocalizationCarrierOutlivesTheMenu) {
-  auto c = life::RealConsole("ru");
-  life::NewLife(*c);
+  auto c = support::RealConsole("ru");
+  support::NewLife(*c);
   EXPECT_EQ(Get(*c, "#Localization")["id"], "Localization");
   Ok(*c, "call GameController.panelLevelMainMenu");
   Ok(*c, "frames 1");
-  life::NewLife(*c);
+  support::NewLife(*c);
   EXPECT_EQ(Get(*c, "#Localization")["id"], "Localization");
   EXPECT_FALSE(c->failed());
 }

@@ -4,17 +4,17 @@
 
 #include <cmath>
 
-#include "core/LifeConsole.h"
 #include "frontend/StateHeader.h"
+#include "support/GameConsole.h"
 
 namespace {
 
-using life::Cmd;
-using life::Get;
-using life::NewLife;
-using life::Ok;
-using life::Text;
 using platform::Json;
+using support::Cmd;
+using support::Get;
+using support::NewLife;
+using support::Ok;
+using support::Text;
 
 std::string DataOf(console::Console& c, const std::string& object, const std::string& key) {
   Json j = Get(c, object);
@@ -23,7 +23,7 @@ std::string DataOf(console::Console& c, const std::string& object, const std::st
 }
 
 TEST(StateHeader, EachChangeIsPublishedBesideItsValue) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   NewLife(*c);
   EXPECT_EQ(DataOf(*c, "#rublebar", "change"), "");  // a new life is no change
   struct Step {
@@ -66,7 +66,7 @@ TEST(StateHeader, EachChangeIsPublishedBesideItsValue) {
 TEST(StateHeader, AnEmptyBarCountsDownToTheEndScreenItPredicts) {
   for (int fps : {60, 30}) {
     SCOPED_TRACE(fps);
-    auto c = life::RealConsole("en", fps);
+    auto c = support::RealConsole("en", fps);
     NewLife(*c);
     EXPECT_EQ(DataOf(*c, "#imgHealthBar", "alarm"), "");
     Ok(*c, "set #imgHealthBar.fill 0");
@@ -94,7 +94,7 @@ TEST(StateHeader, AnEmptyBarCountsDownToTheEndScreenItPredicts) {
 }
 
 TEST(StateHeader, RussianAlarm) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   NewLife(*c);
   Ok(*c, "set #imgMoodbar.fill 0");
   Ok(*c, "frames 1");
@@ -114,7 +114,7 @@ TEST(StateHeader, SecondsToEnd) {
 }
 
 TEST(DeleteSaveButton, AnswersOnlyWithASave) {
-  auto c = life::RealConsole("en");
+  auto c = support::RealConsole("en");
   Ok(*c, "frames 1");
   EXPECT_EQ(Get(*c, "#btnDeleteSave.enabled"), false);
   EXPECT_EQ(Cmd(*c, "press #btnDeleteSave"), "error: not pressable: btnDeleteSave is disabled");

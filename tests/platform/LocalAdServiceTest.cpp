@@ -10,7 +10,7 @@
 #include "platform/LocalAdService.h"
 #include "platform/Localization.h"
 #include "platform/Object.h"
-#include "support/ProbeConsole.h"
+#include "support/GameConsole.h"
 
 namespace platform {
 namespace {
@@ -223,22 +223,22 @@ TEST_F(LocalAdServiceTest, TheLayerIsHandedOverOnceAndItsButtonOutlivesTheServic
 
 // The game's default provider: its tree beside the scene, found and pressed like the scene's own.
 TEST(LocalAdServiceInGame, TheConsoleSeesTheAdvertAndPressesItsCloseButton) {
-  auto c = probe::FixtureConsole();
+  auto c = support::FixtureConsole();
   auto* ads = dynamic_cast<LocalAdService*>(&c->game().ads());
   ASSERT_NE(ads, nullptr);
-  EXPECT_EQ(probe::Cmd(*c, "get #adOverlay.shown"), "false");
-  EXPECT_EQ(probe::Cmd(*c, "press #adClose"), "error: not pressable: adClose is hidden");
+  EXPECT_EQ(support::Cmd(*c, "get #adOverlay.shown"), "false");
+  EXPECT_EQ(support::Cmd(*c, "press #adClose"), "error: not pressable: adClose is hidden");
   ads->Initialize("", AdProperties{true, false});
   ads->LoadRewardedVideo("");
-  EXPECT_EQ(probe::Cmd(*c, "seconds 1"), "ok");
+  EXPECT_EQ(support::Cmd(*c, "seconds 1"), "ok");
   ASSERT_TRUE(ads->IsRewardedVideoReady());
   ads->ShowRewardedVideo();
-  EXPECT_EQ(probe::Cmd(*c, "get #adOverlay.shown"), "true");
-  EXPECT_EQ(probe::Cmd(*c, "press #adClose"), "ok");
-  EXPECT_EQ(probe::Cmd(*c, "get #adOverlay.shown"), "false");
-  EXPECT_EQ(probe::Cmd(*c, "call first.Go \"Other\""), "ok");
-  EXPECT_EQ(probe::Cmd(*c, "frames 1"), "ok");
-  EXPECT_EQ(probe::Cmd(*c, "get #adClose.shown"), "true") << "the layer outlives scenes";
+  EXPECT_EQ(support::Cmd(*c, "get #adOverlay.shown"), "true");
+  EXPECT_EQ(support::Cmd(*c, "press #adClose"), "ok");
+  EXPECT_EQ(support::Cmd(*c, "get #adOverlay.shown"), "false");
+  EXPECT_EQ(support::Cmd(*c, "call first.Go \"Other\""), "ok");
+  EXPECT_EQ(support::Cmd(*c, "frames 1"), "ok");
+  EXPECT_EQ(support::Cmd(*c, "get #adClose.shown"), "true") << "the layer outlives scenes";
 }
 
 }  // namespace

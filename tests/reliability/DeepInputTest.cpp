@@ -6,18 +6,18 @@
 #include <vector>
 
 #include "app/Registry.h"
-#include "core/LifeConsole.h"
 #include "platform/Assets.h"
 #include "platform/Json.h"
 #include "platform/Scene.h"
+#include "support/GameConsole.h"
 
 namespace {
 
-using life::Cmd;
-using life::Get;
-using life::Ok;
 using platform::Json;
 using platform::ParseJson;
+using support::Cmd;
+using support::Get;
+using support::Ok;
 
 std::string Nested(size_t depth, const std::string& inner = "0") {
   return std::string(depth, '[') + inner + std::string(depth, ']');
@@ -74,7 +74,7 @@ TEST(DeepInput, ParseErrorsQuoteOnlyAnExcerpt) {
 }
 
 TEST(DeepInput, ADeepSaveIsSetAsideAndTheNextStartStillContinues) {
-  auto c = life::RealConsole("en");
+  auto c = support::RealConsole("en");
   Ok(*c, "prefs set SV {\"sName\": " + Nested(100000, "\"x\"") + ", \"sYear\": 30}");
   Ok(*c, "call MenuController.ContinueGame");
   Ok(*c, "frames 2");
@@ -85,8 +85,8 @@ TEST(DeepInput, ADeepSaveIsSetAsideAndTheNextStartStillContinues) {
 }
 
 TEST(DeepInput, ADeepConsoleArgumentIsAnError) {
-  auto c = life::RealConsole("en");
-  life::NewLife(*c);
+  auto c = support::RealConsole("en");
+  support::NewLife(*c);
   for (const std::string& command :
        {"set GameController.Name " + Nested(100000), "seconds " + Nested(100000),
         "call GameController.DayLive " + Nested(100000)}) {

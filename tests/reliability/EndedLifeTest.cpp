@@ -4,20 +4,20 @@
 #include <string>
 
 #include "core/GameController.h"
-#include "core/LifeConsole.h"
 #include "platform/Json.h"
+#include "support/GameConsole.h"
 
 namespace {
 
-using life::Cmd;
-using life::Get;
-using life::Ok;
+using support::Cmd;
+using support::Get;
+using support::Ok;
 
 // A pause before the game scene's first frame saves the new life whole.
 TEST(EndedLife, ASaveBeforeTheGameScenesFirstFrameIsAWholeLife) {
   for (const char* event : {"event pause", "event blur", "event quit"}) {
     SCOPED_TRACE(event);
-    auto c = life::RealConsole("en");
+    auto c = support::RealConsole("en");
     Ok(*c, "call MenuController.StartNewGame");
     Ok(*c, "frames 1");  // the scene change: the game scene exists, its first frame is to come
     ASSERT_EQ(Cmd(*c, "scene"), "\"GameScene\"");
@@ -32,13 +32,13 @@ TEST(EndedLife, ASaveBeforeTheGameScenesFirstFrameIsAWholeLife) {
     EXPECT_GE(record.sDayToDie, 71);
   }
   // Continued, it is the same hero, alive.
-  auto c = life::RealConsole("en");
+  auto c = support::RealConsole("en");
   Ok(*c, "call MenuController.StartNewGame");
   Ok(*c, "frames 1");
   Ok(*c, "event pause");
   const platform::Json name = Get(*c, "GameController.Name");
   Ok(*c, "frames 1");
-  life::ReenterGame(*c);
+  support::ReenterGame(*c);
   EXPECT_EQ(Get(*c, "GameController.Name"), name);
   Ok(*c, "seconds 1");
   EXPECT_EQ(Get(*c, "#restoreGameEnd.shown"), false);
@@ -55,8 +55,8 @@ TEST(EndedLife, AnEventInTheFrameOfLeavingDoesNotSaveTheLifeBack) {
   for (const auto& leave : leaves)
     for (const char* event : {"event pause", "event blur", "event quit"}) {
       SCOPED_TRACE(std::string(leave.leave) + ", then " + event);
-      auto c = life::RealConsole("en");
-      life::NewLife(*c);
+      auto c = support::RealConsole("en");
+      support::NewLife(*c);
       Ok(*c, "set GameController.MoneyValue 111");
       Ok(*c, "event pause");  // the save the player left behind
       Ok(*c, "set GameController.MoneyValue 222");

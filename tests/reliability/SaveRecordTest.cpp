@@ -4,13 +4,13 @@
 #include <string>
 
 #include "core/GameController.h"
-#include "core/LifeConsole.h"
+#include "support/GameConsole.h"
 
 namespace {
 
-using life::Cmd;
-using life::Get;
-using life::Ok;
+using support::Cmd;
+using support::Get;
+using support::Ok;
 
 TEST(SaveRecord, TheCalendarsRangesAreThoseItKeepsBetweenFrames) {
   const struct {
@@ -36,21 +36,21 @@ TEST(SaveRecord, TheCalendarsRangesAreThoseItKeepsBetweenFrames) {
 // A month's last day, saved in its last month: the next day is a new year, and the life goes on
 // saving and loading from there.
 TEST(SaveRecord, TheLastDayOfAYearRollsOverAndSavesAgain) {
-  auto c = life::RealConsole("en");
+  auto c = support::RealConsole("en");
   Ok(*c, R"(prefs set SV {"sDay":30,"sMonth":11,"sYear":30,"sDayToDie":90})");
   Ok(*c, "call MenuController.ContinueGame");
   Ok(*c, "frames 2");
   EXPECT_EQ(Get(*c, "GameController._year"), 31);
   EXPECT_EQ(Get(*c, "GameController._month"), 0);
   Ok(*c, "event pause");
-  life::ReenterGame(*c);
+  support::ReenterGame(*c);
   EXPECT_EQ(Cmd(*c, "prefs has SV.corrupt"), "false");
   EXPECT_EQ(Get(*c, "GameController._year"), 31);
   EXPECT_EQ(Get(*c, "GameController._month"), 0);
 }
 
 TEST(SaveRecord, ASaveAtTheFatedAgeLoadsAndEnds) {
-  auto c = life::RealConsole("en");
+  auto c = support::RealConsole("en");
   Ok(*c, R"(prefs set SV {"sDay":3,"sMonth":4,"sYear":90,"sDayToDie":90,"sName":"Ivan"})");
   Ok(*c, "call MenuController.ContinueGame");
   Ok(*c, "frames 2");

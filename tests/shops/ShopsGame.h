@@ -7,24 +7,18 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "shells/console/Console.h"
+#include "support/GameConsole.h"
 
 namespace shops {
 
-using Json = nlohmann::ordered_json;
+using support::Json;
 
-class ShopsGame {
+// The shops' own readings and settings on top of the console every test uses.
+class ShopsGame : public support::GameConsole {
  public:
-  explicit ShopsGame(const std::string& language = "ru") {
-    console::ConsoleOptions o;
-    o.game.assetsDir = STREETLIFE_ASSETS_DIR;
-    o.game.memoryPrefs = true;
-    o.game.languageCode = language;
-    o.game.seed = 1;
-    console_ = std::make_unique<console::Console>(std::move(o));
-    Ok("call MenuController.StartNewGame");
-    Ok("frames 2");
-    EXPECT_EQ(Cmd("scene"), "\"GameScene\"");
+  explicit ShopsGame(const std::string& language = "ru")
+      : support::GameConsole(support::RealOptions(language)) {
+    NewLife();
     // A known, quiet start: no money, no respect, bars half full, no day part lived yet.
     Set("GameController.MoneyValue", 0);
     Set("GameController.DollarsValue", 0);
@@ -36,44 +30,6 @@ class ShopsGame {
     ShowStatus("");
   }
 
-  std::string Cmd(const std::string& command) {
-    return console_->Execute(command).value_or("<nothing>");
-  }
-  // A command that must succeed.
-  void Ok(const std::string& command) { EXPECT_EQ(Cmd(command), "ok") << command; }
-
-  Json Get(const std::string& path) {
-    const std::string answer = Cmd("get " + path);
-    Json j = Json::parse(answer, nullptr, false);
-    EXPECT_FALSE(j.is_discarded()) << path << " → " << answer;
-    return j;
-  }
-  int64_t Int(const std::string& path) {
-    Json j = Get(path);
-    return j.is_number_integer() ? j.get<int64_t>() : INT64_MIN;
-  }
-  double Real(const std::string& path) {
-    Json j = Get(path);
-    return j.is_number() ? j.get<double>() : -1e9;
-  }
-  bool Flag(const std::string& path) {
-    Json j = Get(path);
-    return j.is_boolean() && j.get<bool>();
-  }
-  std::string Text(const std::string& path) {
-    Json j = Get(path);
-    return j.is_string() ? j.get<std::string>() : "<not a string>";
-  }
-  void Set(const std::string& path, const Json& value) { Ok("set " + path + " " + value.dump()); }
-  // Scripts the next draws of the engine's random source.
-  void Draws(const std::string& values) { Ok("rng engine " + values); }
-  std::string Press(const std::string& ref) { return Cmd("press " + ref); }
-  std::string Call(const std::string& op) { return Cmd("call " + op); }
-
-  std::string Status() { return Text("#statusBox.text"); }
-  void ShowStatus(const std::string& text) { Set("#statusBox.text", text); }
-  // A message of the game's message table.
-  std::string Message(const std::string& field) { return Text("GameController." + field); }
   std::string Rub() { return Message("CurrencyRUB"); }
   std::string Dollar() { return Message("CurrencyDOLLAR"); }
 
@@ -92,10 +48,7 @@ class ShopsGame {
   }
   void Own(const std::string& flag, bool value = true) { Set("ThingsController." + flag, value); }
 
-  console::Console& console() { return *console_; }
-
- private:
-  std::unique_ptr<console::Console> console_;
+  console::Console& console() { return *this; }
 };
 
 // An effect-free catalogue entry: every effect field zero or off, not stealable.

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "shells/console/Console.h"
+#include "support/GameConsole.h"
 #include "support/Probe.h"
-#include "support/ProbeConsole.h"
 
 namespace {
 
-using probe::Cmd;
+using support::Cmd;
 
 TEST(Console, AnswersEachCommandWithOneLine) {
-  auto c = probe::FixtureConsole();
+  auto c = support::FixtureConsole();
   struct Case {
     const char* command;
     const char* answer;
@@ -53,7 +53,7 @@ TEST(Console, AnswersEachCommandWithOneLine) {
 }
 
 TEST(Console, RefusesWhatCannotBeDone) {
-  auto c = probe::FixtureConsole();
+  auto c = support::FixtureConsole();
   const char* bad[] = {
       "get nobody.count",
       "get first.nothing",
@@ -81,7 +81,7 @@ TEST(Console, RefusesWhatCannotBeDone) {
 }
 
 TEST(Console, PressesRunTheirBindingsAndSlidersPassTheirValue) {
-  auto c = probe::FixtureConsole();
+  auto c = support::FixtureConsole();
   EXPECT_EQ(Cmd(*c, "press first.buttons[0]"), "ok");
   EXPECT_EQ(Cmd(*c, "get first.count"), "12");
   EXPECT_EQ(Cmd(*c, "press #show"), "ok");
@@ -94,7 +94,7 @@ TEST(Console, PressesRunTheirBindingsAndSlidersPassTheirValue) {
 }
 
 TEST(Console, FramesAndSecondsDriveRoutines) {
-  auto c = probe::FixtureConsole("Probe", 30);
+  auto c = support::FixtureConsole("Probe", 30);
   EXPECT_EQ(Cmd(*c, "call first.StartTicker"), "ok");
   EXPECT_EQ(Cmd(*c, "get first.ticks"), "1") << "the first step runs at once";
   EXPECT_EQ(Cmd(*c, "frames 29"), "ok");
@@ -109,14 +109,14 @@ TEST(Console, FramesAndSecondsDriveRoutines) {
 }
 
 TEST(Console, ScriptedDrawsAndTheLog) {
-  auto c = probe::FixtureConsole();
+  auto c = support::FixtureConsole();
   EXPECT_EQ(Cmd(*c, "rng fresh 3 1"), "ok");
   EXPECT_EQ(Cmd(*c, "rng engine 0.5"), "ok");
   EXPECT_EQ(Cmd(*c, "log"), "[]");
 }
 
 TEST(Console, RunsAScriptSkippingBlankLinesAndComments) {
-  auto c = probe::FixtureConsole();
+  auto c = support::FixtureConsole();
   std::istringstream in(
       "# a comment\n\nget first.count\nget nobody\nevent quit\nget first.count\n");
   std::ostringstream out;
@@ -125,7 +125,7 @@ TEST(Console, RunsAScriptSkippingBlankLinesAndComments) {
 }
 
 TEST(Console, EventsReachEveryComponent) {
-  auto c = probe::FixtureConsole();
+  auto c = support::FixtureConsole();
   for (const char* e : {"event pause", "event resume", "event blur", "event focus"})
     EXPECT_EQ(Cmd(*c, e), "ok");
   auto* first = c->game().runtime().scene()->FindComponent("first");
@@ -138,7 +138,7 @@ TEST(Console, EventsReachEveryComponent) {
 }
 
 TEST(Console, EveryFacetAnObjectReportsIsReachedByItsName) {
-  auto c = probe::FixtureConsole();
+  auto c = support::FixtureConsole();
   EXPECT_EQ(Cmd(*c, "get #age.min"), "18");
   EXPECT_EQ(Cmd(*c, "get #age.max"), "60");
   EXPECT_EQ(Cmd(*c, "get #age.wholeNumbers"), "true");
@@ -157,7 +157,7 @@ TEST(Console, EveryFacetAnObjectReportsIsReachedByItsName) {
 }
 
 TEST(Console, HelpAndTheReadmeListEveryCommandOfTheTable) {
-  auto c = probe::FixtureConsole();
+  auto c = support::FixtureConsole();
   std::vector<std::string> table;
   for (const console::Console::Command& command : console::Console::Commands())
     table.push_back(console::Console::Usage(command));
