@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "core/LifeConsole.h"
 #include "core/SeededLife.h"
 #include "platform/Json.h"
 #include "platform/LifeSeed.h"
 #include "platform/NumberText.h"
+#include "support/GameConsole.h"
 
 namespace {
 
 using game::SeededLife;
-using life::Cmd;
-using life::Ok;
+using support::Cmd;
+using support::Ok;
 
 // ---- Codes
 // ----------------------------------------------------------------------------------------
@@ -194,12 +194,12 @@ void Continue(console::Console& c) {
 // draws for all, and its reels answer every machine's pull).
 TEST(SeededLife, ALifeReplayedFromItsCodeDrawsTheSameBeforeAndAfterContinue) {
   auto a = Console(1);
-  life::NewLife(*a);
+  support::NewLife(*a);
   const std::string code = LifeCode(*a);
   ASSERT_TRUE(SeededLife::SeedOfCode(code)) << code;
-  EXPECT_EQ(life::Text(*a, "#seedCodeText.text"), "Life code: " + code);
-  const std::string name = life::Text(*a, "GameController.Name");
-  const int64_t fated = life::Get(*a, "GameController.dayToDie").get<int64_t>();
+  EXPECT_EQ(support::Text(*a, "#seedCodeText.text"), "Life code: " + code);
+  const std::string name = support::Text(*a, "GameController.Name");
+  const int64_t fated = support::Get(*a, "GameController.dayToDie").get<int64_t>();
   Ok(*a, "press #btnStartLife");
   std::vector<std::string> journal = Play(*a, kFirstHalf);
   Continue(*a);
@@ -211,12 +211,12 @@ TEST(SeededLife, ALifeReplayedFromItsCodeDrawsTheSameBeforeAndAfterContinue) {
 
   // Another run, another life: until the code is typed.
   auto b = Console(2);
-  life::NewLife(*b);
+  support::NewLife(*b);
   ASSERT_NE(LifeCode(*b), code);
   Ok(*b, "type #seedCodeInput " + code);
   EXPECT_EQ(LifeCode(*b), code);
-  EXPECT_EQ(life::Text(*b, "GameController.Name"), name);
-  EXPECT_EQ(life::Get(*b, "GameController.dayToDie"), fated);
+  EXPECT_EQ(support::Text(*b, "GameController.Name"), name);
+  EXPECT_EQ(support::Get(*b, "GameController.dayToDie"), fated);
   Ok(*b, "press #btnStartLife");
   std::vector<std::string> replay = Play(*b, kFirstHalf);
   Continue(*b);
@@ -226,7 +226,7 @@ TEST(SeededLife, ALifeReplayedFromItsCodeDrawsTheSameBeforeAndAfterContinue) {
 
   // Played straight through, without leaving, the draws are the same ones too.
   auto c = Console(3);
-  life::NewLife(*c);
+  support::NewLife(*c);
   Ok(*c, "type #seedCodeInput " + code);
   Ok(*c, "press #btnStartLife");
   std::vector<std::string> straight = Play(*c, kFirstHalf);
@@ -247,11 +247,11 @@ TEST(SeededLife, TheLifeOfTheDayIsTheSameForEveryPlayerInEitherLanguage) {
   };
   const auto play = [&](uint64_t runSeed, const std::string& language, const char* names) {
     auto c = Console(runSeed, language);
-    life::NewLife(*c);
+    support::NewLife(*c);
     Ok(*c, "press #btnLifeOfTheDay");
-    Life l{LifeCode(*c), life::Text(*c, "#seedCodeText.text"),
-           life::Text(*c, "GameController.Name"), life::Get(*c, "GameController.dayToDie"),
-           life::Get(*c, std::string("GameController.") + names)};
+    Life l{LifeCode(*c), support::Text(*c, "#seedCodeText.text"),
+           support::Text(*c, "GameController.Name"), support::Get(*c, "GameController.dayToDie"),
+           support::Get(*c, std::string("GameController.") + names)};
     // Once the life has begun its seed is settled.
     Ok(*c, "press #btnStartLife");
     Ok(*c, "call SeededLife.ReplayCode \"0000-0001\"");
@@ -273,21 +273,21 @@ TEST(SeededLife, TheLifeOfTheDayIsTheSameForEveryPlayerInEitherLanguage) {
 
 TEST(SeededLife, ABadCodeIsRefusedAndChangesNothing) {
   auto c = Console(1);
-  life::NewLife(*c);
+  support::NewLife(*c);
   const std::string code = LifeCode(*c);
-  const std::string name = life::Text(*c, "GameController.Name");
+  const std::string name = support::Text(*c, "GameController.Name");
   Ok(*c, "type #seedCodeInput 1234-567U");
-  EXPECT_EQ(life::Text(*c, "#statusBox.text"),
+  EXPECT_EQ(support::Text(*c, "#statusBox.text"),
             "A life code is 8 characters: digits and Latin letters except I, L, O, U");
   EXPECT_EQ(LifeCode(*c), code);
-  EXPECT_EQ(life::Text(*c, "GameController.Name"), name);
+  EXPECT_EQ(support::Text(*c, "GameController.Name"), name);
 }
 
 TEST(SeededLife, AKeyThatCannotBeReadIsSetAsideAndTheLifeGoesOnUnseeded) {
   for (const char* key : {"{broken", R"({"version":1,"code":"ZZZZ-ZZZZ","engine":1,"fresh":1})"}) {
     SCOPED_TRACE(key);
     auto c = Console(1);
-    life::NewLife(*c);
+    support::NewLife(*c);
     Ok(*c, "press #btnStartLife");
     Continue(*c);
     ASSERT_EQ(Cmd(*c, "prefs has SV.seed"), "true");
@@ -297,11 +297,11 @@ TEST(SeededLife, AKeyThatCannotBeReadIsSetAsideAndTheLifeGoesOnUnseeded) {
     Ok(*c, "call MenuController.ContinueGame");
     Ok(*c, "frames 2");
     EXPECT_EQ(LifeCode(*c), "");
-    EXPECT_EQ(life::Text(*c, "#seedCodeText.text"),
+    EXPECT_EQ(support::Text(*c, "#seedCodeText.text"),
               "Life code: none (this life began without one)");
-    EXPECT_EQ(life::Text(*c, "#statusBox.text"),
+    EXPECT_EQ(support::Text(*c, "#statusBox.text"),
               "The life code could not be read: the life goes on without it");
-    EXPECT_EQ(life::Get(*c, "GameController.MoneyValue"), 0);
+    EXPECT_EQ(support::Get(*c, "GameController.MoneyValue"), 0);
     EXPECT_EQ(Cmd(*c, "prefs get SV.seed.corrupt"), platform::Json(key).dump());
     // Saved again without a seed, the life leaves no key behind.
     Continue(*c);
@@ -311,7 +311,7 @@ TEST(SeededLife, AKeyThatCannotBeReadIsSetAsideAndTheLifeGoesOnUnseeded) {
 
 TEST(SeededLife, ALifeThatEndsTakesItsKeyWithIt) {
   auto c = Console(1);
-  life::NewLife(*c);
+  support::NewLife(*c);
   Ok(*c, "press #btnStartLife");
   Continue(*c);
   ASSERT_EQ(Cmd(*c, "prefs has SV.seed"), "true");

@@ -4,11 +4,11 @@
 #include <map>
 #include <string>
 
-#include "core/LifeConsole.h"
 #include "gambling/GamesConsole.h"
 #include "gambling/Odds.h"
 #include "platform/Json.h"
 #include "platform/NumberText.h"
+#include "support/GameConsole.h"
 
 namespace {
 
@@ -219,11 +219,11 @@ class Tally {
 // A console at 2 frames a second: every pause of the games is one frame, so a pull or a spin
 // takes about a hundred frames.
 std::unique_ptr<console::Console> FastGames() {
-  auto c = life::RealConsole("en", 2);
-  life::NewLife(*c);
-  life::Ok(*c, "call GameController.startNewGame");
-  life::Ok(*c, "set GameController.RespectValue 301");
-  life::Ok(*c, "press #btnGambleGames");
+  auto c = support::RealConsole("en", 2);
+  support::NewLife(*c);
+  support::Ok(*c, "call GameController.startNewGame");
+  support::Ok(*c, "set GameController.RespectValue 301");
+  support::Ok(*c, "press #btnGambleGames");
   return c;
 }
 
@@ -236,13 +236,13 @@ TEST(Odds, SeededPullsLandAsTheOddsSay) {
   for (const State& s : states) {
     SCOPED_TRACE(std::to_string(s.reels[0]) + " " + std::to_string(s.price));
     auto c = FastGames();
-    life::Ok(*c, "set GambleGame.spinPrice " + std::to_string(s.price));
+    support::Ok(*c, "set GambleGame.spinPrice " + std::to_string(s.price));
     Tally symbols, lines;
     double expectedMoney = 0, moneyVariance = 0, moneySeen = 0;
     for (int pull = 0; pull < kPulls; ++pull) {
-      life::Ok(*c, "set GameController.MoneyValue 1000000");
+      support::Ok(*c, "set GameController.MoneyValue 1000000");
       for (int r = 0; r < 3; ++r)
-        life::Ok(*c, "set #reel" + std::to_string(r) + ".y " + platform::ToText(s.reels[r]));
+        support::Ok(*c, "set #reel" + std::to_string(r) + ".y " + platform::ToText(s.reels[r]));
       const game::odds::SlotOdds stated = game::odds::SlotOddsFor(s.reels, s.price, 1000000);
       for (int r = 0; r < 3; ++r)
         for (const auto& [symbol, ways] : game::odds::ReelOddsFrom(s.reels[r]).ways)
@@ -256,17 +256,18 @@ TEST(Odds, SeededPullsLandAsTheOddsSay) {
       expectedMoney += mean;
       moneyVariance += square - mean * mean;
 
-      life::Ok(*c, "press #slotMachineBody");
-      life::Ok(*c, "frames 140");
-      ASSERT_EQ(life::Get(*c, "Row2.rowStopped"), true);
+      support::Ok(*c, "press #slotMachineBody");
+      support::Ok(*c, "frames 140");
+      ASSERT_EQ(support::Get(*c, "Row2.rowStopped"), true);
       std::string shown[3];
       for (int r = 0; r < 3; ++r) {
-        shown[r] = life::Text(*c, "Row" + std::to_string(r) + ".stoppedSlot");
+        shown[r] = support::Text(*c, "Row" + std::to_string(r) + ".stoppedSlot");
         symbols.Saw(std::to_string(r) + " " + shown[r]);
       }
       if (shown[0] == shown[1] && shown[1] == shown[2] && !shown[0].empty()) lines.Saw(shown[0]);
       moneySeen +=
-          static_cast<double>(life::Get(*c, "GameController.MoneyValue").get<int64_t>()) - 1000000;
+          static_cast<double>(support::Get(*c, "GameController.MoneyValue").get<int64_t>()) -
+          1000000;
     }
     symbols.Check();
     lines.Check();
@@ -288,9 +289,9 @@ TEST(Odds, SeededSpinsLandAsTheOddsSay) {
     double expectedMoney = 0, moneyVariance = 0, moneySeen = 0;
     for (int spin = 0; spin < kSpins; ++spin) {
       // The wheel keeps its angle from spin to spin; the price and the money are the state's.
-      life::Ok(*c, "set Wheel.wheelPrice " + std::to_string(s.price));
-      life::Ok(*c, "set GameController.MoneyValue " + std::to_string(s.money));
-      const double angle = life::Get(*c, "#wheelDisc.angle").get<double>();
+      support::Ok(*c, "set Wheel.wheelPrice " + std::to_string(s.price));
+      support::Ok(*c, "set GameController.MoneyValue " + std::to_string(s.money));
+      const double angle = support::Get(*c, "#wheelDisc.angle").get<double>();
       const game::odds::WheelOdds stated = game::odds::WheelOddsFor(angle, s.price, s.money);
       double mean = stated.expectedChange.value(), square = 0;
       for (const game::odds::WheelSector& w : stated.sectors) {
@@ -300,12 +301,12 @@ TEST(Odds, SeededSpinsLandAsTheOddsSay) {
       expectedMoney += mean;
       moneyVariance += square - mean * mean;
 
-      life::Ok(*c, "press #btnWheelSpin");
-      life::Ok(*c, "frames 60");
-      ASSERT_EQ(life::Get(*c, "Wheel.spinAllowed"), true);
-      sectors.Saw(life::Text(*c, "#wheelWinText.text"));
-      moneySeen +=
-          static_cast<double>(life::Get(*c, "GameController.MoneyValue").get<int64_t>() - s.money);
+      support::Ok(*c, "press #btnWheelSpin");
+      support::Ok(*c, "frames 60");
+      ASSERT_EQ(support::Get(*c, "Wheel.spinAllowed"), true);
+      sectors.Saw(support::Text(*c, "#wheelWinText.text"));
+      moneySeen += static_cast<double>(
+          support::Get(*c, "GameController.MoneyValue").get<int64_t>() - s.money);
     }
     sectors.Check();
     EXPECT_LE(std::fabs(moneySeen - expectedMoney), 5 * std::sqrt(moneyVariance) + 1e-9)
