@@ -5,15 +5,15 @@
 #include <string>
 
 #include "core/LifeCode.h"
-#include "core/LifeConsole.h"
 #include "platform/Json.h"
+#include "support/GameConsole.h"
 
 namespace {
 
 using game::LifeCode;
 using game::LifeCodeResult;
-using life::Cmd;
-using life::Ok;
+using support::Cmd;
+using support::Ok;
 
 TEST(LifeCode, Base64AndTheChecksumAreTheStandardOnes) {
   EXPECT_EQ(LifeCode::Base64(""), "");
@@ -36,7 +36,7 @@ std::unique_ptr<console::Console> SavedLife(uint64_t runSeed = 1) {
   options.game.languageCode = "en";
   options.game.seed = runSeed;
   auto c = std::make_unique<console::Console>(std::move(options));
-  life::NewLife(*c);
+  support::NewLife(*c);
   Ok(*c, "press #btnStartLife");
   Ok(*c, "press #btnJob");
   for (int i = 0; i < 5; ++i) Ok(*c, "press #work0");
@@ -78,8 +78,8 @@ TEST(LifeCode, ALifeGoesOutAndComesBackExactly) {
   Ok(*to, "call MenuController.ContinueGame");
   Ok(*to, "frames 2");
   const platform::Json record = platform::ParseJson(platform::ParseJson(save).get<std::string>());
-  EXPECT_EQ(life::Get(*to, "GameController.BottlesValue"), record["sBottlesValue"]);
-  EXPECT_EQ(life::Text(*to, "GameController.Name"), record["sName"].get<std::string>());
+  EXPECT_EQ(support::Get(*to, "GameController.BottlesValue"), record["sBottlesValue"]);
+  EXPECT_EQ(support::Text(*to, "GameController.Name"), record["sName"].get<std::string>());
   EXPECT_EQ(
       Cmd(*to, "call SeededLife.LifeCode"),
       platform::Json(platform::ParseJson(platform::ParseJson(seed).get<std::string>())["code"])
@@ -140,7 +140,7 @@ TEST(LifeCode, EachKindOfBadCodeIsRefusedWithItsMessageAndChangesNothing) {
     EXPECT_EQ(answer.rfind(k.console, 0), 0u) << answer;
     Ok(*c, "press #btnTransfer");
     Ok(*c, "type #importCodeInput " + k.code);
-    const std::string shown = life::Text(*c, "#transferMessage.text");
+    const std::string shown = support::Text(*c, "#transferMessage.text");
     if (k.shown)
       EXPECT_EQ(shown, k.shown);
     else
@@ -155,21 +155,21 @@ TEST(LifeCode, EachKindOfBadCodeIsRefusedWithItsMessageAndChangesNothing) {
 TEST(LifeCode, TheMenuExportsAndImportsAndSaysWhatHappened) {
   auto c = SavedLife();
   Ok(*c, "press #btnTransfer");
-  EXPECT_TRUE(life::Get(*c, "#panelTransfer.shownInHierarchy").get<bool>());
+  EXPECT_TRUE(support::Get(*c, "#panelTransfer.shownInHierarchy").get<bool>());
   Ok(*c, "press #btnExportLife");
-  const std::string code = life::Text(*c, "#exportCodeText.text");
+  const std::string code = support::Text(*c, "#exportCodeText.text");
   EXPECT_EQ(code, Exported(*c));
-  EXPECT_EQ(life::Text(*c, "#transferMessage.text"), "This is your life's code.");
+  EXPECT_EQ(support::Text(*c, "#transferMessage.text"), "This is your life's code.");
   // The console keeps what is shared as a clipboard would.
   Ok(*c, "press #btnShareCode");
-  EXPECT_EQ(life::Text(*c, "#transferMessage.text"), "The code is copied.");
+  EXPECT_EQ(support::Text(*c, "#transferMessage.text"), "The code is copied.");
   Ok(*c, "type #importCodeInput " + code);
-  EXPECT_EQ(life::Text(*c, "#transferMessage.text"),
+  EXPECT_EQ(support::Text(*c, "#transferMessage.text"),
             "The life is in, and the one before is kept aside. Press Continue.");
   // Nothing to export once the save is gone; an import in the game itself is refused.
   Ok(*c, "call MenuController.DeleteSave");
   Ok(*c, "press #btnExportLife");
-  EXPECT_EQ(life::Text(*c, "#transferMessage.text"), "There is no life to export.");
+  EXPECT_EQ(support::Text(*c, "#transferMessage.text"), "There is no life to export.");
   EXPECT_EQ(Cmd(*c, "export"), "error: no life: there is no life to export");
   Ok(*c, "call MenuController.StartNewGame");
   Ok(*c, "frames 2");

@@ -5,23 +5,23 @@
 #include <string>
 
 #include "core/GameController.h"
-#include "core/LifeConsole.h"
 #include "core/RuleSet.h"
 #include "core/ThingsController.h"
 #include "market/TradeController.h"
 #include "shops/ArrestButton.h"
+#include "support/GameConsole.h"
 
 namespace {
 
-using life::Cmd;
-using life::Get;
-using life::Ok;
+using support::Cmd;
+using support::Get;
+using support::Ok;
 
 game::GameController& Hero() { return *game::GameController::Instance; }
 
 // A new life by the rules chosen on its panel, pressed as a player does.
 std::unique_ptr<console::Console> LifeBy(const std::string& set) {
-  auto c = life::RealConsole("ru");
+  auto c = support::RealConsole("ru");
   Ok(*c, "press #btnNewGame");
   Ok(*c, "frames 2");
   for (int i = 0; i < 4 && Hero().rules.name != set; ++i) Ok(*c, "press #btnRuleSet");
@@ -80,8 +80,8 @@ TEST(RuleSet, TheBookNamesItsRulesAndSets) {
 
 TEST(RuleSet, ClassicByDefaultAndTheChoiceIsKeptWithTheLife) {
   {
-    auto c = life::RealConsole("ru");
-    life::NewLife(*c);
+    auto c = support::RealConsole("ru");
+    support::NewLife(*c);
     EXPECT_EQ(Hero().rules.name, "classic");
     for (const auto& [name, flag] : game::RuleSet::Rules())
       EXPECT_FALSE(Hero().rules.*flag) << name;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/Options.h"
+#include "core/LifeCode.h"
 #include "platform/DebugLog.h"
 #include "platform/Facets.h"
 #include "platform/PrefsStore.h"
@@ -430,8 +431,8 @@ std::string Console::Prefs(const std::string& rest) {
 std::string Console::Export(const std::string&) {
   // The life as last saved, which is what another device would continue.
   std::string code;
-  const game::LifeCodeResult r = game::LifeCode::Export(game_->prefs(), code);
-  if (!r.ok()) throw Failure{game::LifeCode::Describe(r)};
+  const ::game::LifeCodeResult r = ::game::LifeCode::Export(game_->prefs(), code);
+  if (!r.ok()) throw Failure{::game::LifeCode::Describe(r)};
   return Json(code).dump();
 }
 
@@ -440,8 +441,8 @@ std::string Console::Import(const std::string& rest) {
   platform::Scene* scene = game_->runtime().scene();
   if (scene && scene->name != "MainMenu")
     throw Failure{"import from the main menu: the life being played would save over it"};
-  const game::LifeCodeResult r = game::LifeCode::Import(game_->prefs(), rest);
-  if (!r.ok()) throw Failure{game::LifeCode::Describe(r)};
+  const ::game::LifeCodeResult r = ::game::LifeCode::Import(game_->prefs(), rest);
+  if (!r.ok()) throw Failure{::game::LifeCode::Describe(r)};
   return "ok";
 }
 
