@@ -51,11 +51,21 @@ endfunction()
 # and sanitizer builds (the debug build would repeat the release run at a slower pace).
 find_program(STREETLIFE_TMUX tmux)
 file(GLOB streetlife_tui_present "${PROJECT_SOURCE_DIR}/src/shells/tui/*.cpp")
-if(STREETLIFE_TMUX AND streetlife_tui_present
+if(STREETLIFE_TMUX AND streetlife_tui_present AND NOT STREETLIFE_FUZZ
    AND (CMAKE_BUILD_TYPE STREQUAL "Release" OR STREETLIFE_SANITIZERS))
   add_test(NAME TuiTmuxPlay
            COMMAND "${PROJECT_SOURCE_DIR}/tests/shells/tui/tmux_play_test.sh"
                    $<TARGET_FILE:streetlife>)
   set_tests_properties(TuiTmuxPlay PROPERTIES TIMEOUT 300
                                               ENVIRONMENT "${STREETLIFE_TEST_ENVIRONMENT}")
+endif()
+
+# The save's crash test: the real binary killed with SIGKILL while it saves, a few hundred times
+# (tests/reliability/kill_save_test.sh BINARY KILLS runs any number by hand). Release only: the
+# sanitizer build would only repeat it slower.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT STREETLIFE_FUZZ)
+  add_test(NAME KillSave
+           COMMAND "${PROJECT_SOURCE_DIR}/tests/reliability/kill_save_test.sh"
+                   $<TARGET_FILE:streetlife> 300)
+  set_tests_properties(KillSave PROPERTIES TIMEOUT 600)
 endif()

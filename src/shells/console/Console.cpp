@@ -114,6 +114,16 @@ class ObjectRoot : public platform::FieldRef {
 
 }  // namespace
 
+namespace {
+
+// A value as one line of the console; text that is not UTF-8 (a hand-edited store, a broken
+// table) shows with U+FFFD in place of the bad bytes instead of failing the command.
+std::string Answer(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace
+
 Console::Console(ConsoleOptions options)
     : fps_(options.fps > 0 ? options.fps : 60), sleeping_(options.sleeping) {
   // The console answers `log` with what the game wrote; nothing goes to stderr behind its back.
@@ -174,6 +184,9 @@ std::optional<std::string> Console::Execute(const std::string& line) {
     answer = Dispatch(command, rest);
   } catch (const Failure& f) {
     answer = "error: " + f.what;
+  } catch (const nlohmann::json::exception&) {
+    // The library's own text names its internals, not the player's input.
+    answer = "error: the value cannot be read or shown as JSON";
   } catch (const std::exception& e) {
     answer = std::string("error: ") + e.what();
   }
@@ -320,10 +333,10 @@ std::string Console::Dispatch(const std::string& command, const std::string& res
     std::string error;
     Json result = info->invoke(*c, args, error);
     if (!error.empty()) throw Failure{c->id() + "." + op + ": " + error};
-    return result.is_null() ? "ok" : result.dump();
+    return result.is_null() ? "ok" : Answer(result);
   }
   if (command == "get") {
-    return resolve(rest)->Get().dump();
+    return Answer(resolve(rest)->Get());
   }
   if (command == "set") {
     auto [path, value] = SplitWord(rest);
@@ -333,10 +346,10 @@ std::string Console::Dispatch(const std::string& command, const std::string& res
   }
   if (command == "status") {
     Object* box = rt.FindObject("statusBox");
-    return Json(box ? box->text() : "").dump();
+    return Answer(Json(box ? box->text() : ""));
   }
   if (command == "scene") {
-    return Json(scene ? scene->name : "").dump();
+    return Answer(Json(scene ? scene->name : ""));
   }
   if (command == "event") {
     std::string e = Trim(rest);
@@ -363,7 +376,7 @@ std::string Console::Dispatch(const std::string& command, const std::string& res
     if (verb == "has") return prefs.HasKey(key) ? "true" : "false";
     if (verb == "get") {
       std::optional<std::string> v = prefs.GetString(key);
-      return v ? Json(*v).dump() : "null";
+      return v ? Answer(Json(*v)) : "null";
     }
     if (verb == "set") {
       // TEXT is the rest of the line as typed, spaces included.
@@ -399,13 +412,13 @@ std::string Console::Dispatch(const std::string& command, const std::string& res
   if (command == "log") {
     Json lines = Json::array();
     for (auto& l : platform::GetDebugLog().Take()) lines.push_back(l);
-    return lines.dump();
+    return Answer(lines);
   }
   if (command == "dump") {
     Json all = Json::object();
     if (scene)
       for (auto& c : scene->components) all[c->id()] = platform::ComponentDump(*c);
-    return all.dump();
+    return Answer(all);
   }
   throw Failure{
       "unknown command \"" + command +
