@@ -354,7 +354,6 @@ void GameController::Awake() {
 
 void GameController::Start() {
   Show(MagicShopImageFilled, false);
-  StartRoutine("CountdownSteps", CountdownSteps());
   if (newLife_) Show(StartGamePanel, true);
   platform::Clock::timeScale = 1;
 }
@@ -433,10 +432,17 @@ platform::Object* GameController::MoodImage() const {
 // a count, stepped here once a frame (after the frame's work, as a routine is): a frame costs the
 // same however long the countdown has run.
 void GameController::StartLoseTime() {
-  if (timeLeft > 0) JoinCountdown(1);
+  platform::RoutineScheduler::Current().NoteStart();
+  if (timeLeft <= 0) return;
+  const bool idle = countdown_.empty();
+  JoinCountdown(1);
+  if (idle) StartRoutine("CountdownSteps", CountdownSteps());
 }
 
-void GameController::StopLoseTime() { countdown_.clear(); }
+void GameController::StopLoseTime() {
+  countdown_.clear();
+  StopRoutine("CountdownSteps");
+}
 
 void GameController::JoinCountdown(int64_t count) {
   if (!countdown_.empty() && countdown_.back().waitStart == platform::Clock::time &&
@@ -468,9 +474,13 @@ void GameController::StepCountdown() {
   if (goOn > 0) JoinCountdown(goOn);
 }
 
+// Sleeps until the earliest group is due (groups are kept in the order of their last step), so a
+// frame with nothing due runs no routine.
 platform::Routine GameController::CountdownSteps() {
-  for (;;) {
-    co_await platform::WaitForSeconds(0);
+  while (!countdown_.empty()) {
+    const double due = countdown_.front().waitStart + 1.0 - platform::Clock::time;
+    // A little early rather than a frame late (a wait is a float); each group's own test decides.
+    co_await platform::WaitForSeconds(static_cast<float>(std::max(0.0, due - 1e-3)));
     StepCountdown();
   }
 }
