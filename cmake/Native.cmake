@@ -50,10 +50,21 @@ endfunction()
 # tmux pane. Only where the terminal shell is built and tmux is installed, and only in the release
 # and sanitizer builds (the debug build would repeat the release run at a slower pace).
 find_program(STREETLIFE_TMUX tmux)
-if(STREETLIFE_TMUX AND (CMAKE_BUILD_TYPE STREQUAL "Release" OR STREETLIFE_SANITIZERS))
+if(STREETLIFE_TMUX AND NOT STREETLIFE_FUZZ
+   AND (CMAKE_BUILD_TYPE STREQUAL "Release" OR STREETLIFE_SANITIZERS))
   add_test(NAME TuiTmuxPlay
            COMMAND "${PROJECT_SOURCE_DIR}/tests/shells/tui/tmux_play_test.sh"
                    $<TARGET_FILE:streetlife>)
   set_tests_properties(TuiTmuxPlay PROPERTIES TIMEOUT 300
                                               ENVIRONMENT "${STREETLIFE_TEST_ENVIRONMENT}")
+endif()
+
+# The save's crash test: the real binary killed with SIGKILL while it saves, a few hundred times
+# (tests/reliability/kill_save_test.sh BINARY KILLS runs any number by hand). Release only: the
+# sanitizer build would only repeat it slower.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT STREETLIFE_FUZZ)
+  add_test(NAME KillSave
+           COMMAND "${PROJECT_SOURCE_DIR}/tests/reliability/kill_save_test.sh"
+                   $<TARGET_FILE:streetlife> 300)
+  set_tests_properties(KillSave PROPERTIES TIMEOUT 600)
 endif()

@@ -1,5 +1,6 @@
 #include "core/GameController.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -38,6 +39,16 @@ namespace {
 constexpr const char* kSaveKey = "SV";
 constexpr const char* kSetAsideKey = "SV.corrupt";
 constexpr const char* kSetAsideMessageKey = "Core.SaveSetAside";
+constexpr const char* kNotSavedMessageKey = "Core.LifeNotSaved";
+constexpr const char* kNotSetAsideMessageKey = "Core.SaveNotSetAside";
+
+// Why a save failed, in the game's words.
+const std::array<std::pair<platform::SaveFault, const char*>, 4> kSaveFaultKeys = {{
+    {platform::SaveFault::NoSpace, "Core.SaveFault.NoSpace"},
+    {platform::SaveFault::NotAllowed, "Core.SaveFault.NotAllowed"},
+    {platform::SaveFault::KeptAside, "Core.SaveFault.KeptAside"},
+    {platform::SaveFault::Failed, "Core.SaveFault.Failed"},
+}};
 constexpr int32_t kCountdown = 10000;
 
 struct Message {
@@ -155,6 +166,9 @@ std::string CheckMessageKeys() {
   std::string missing;
   std::vector<std::string> keys = GameController::MessageKeys();
   keys.push_back(kSetAsideMessageKey);
+  keys.push_back(kNotSavedMessageKey);
+  keys.push_back(kNotSetAsideMessageKey);
+  for (const auto& [fault, key] : kSaveFaultKeys) keys.push_back(key);
   for (const std::string& key : keys)
     for (const char* language : {"Russian", "English"})
       if (!platform::Localization().Has(language, key))
@@ -183,6 +197,13 @@ std::string Lookup(const std::string& key) {
     platform::Log(std::string("GameController: ") + e.what());
     return key;
   }
+}
+
+// "The life was not saved: there is no room left to save it".
+std::string WhyNotSaved(const std::string& messageKey, platform::SaveFault fault) {
+  for (const auto& [kind, key] : kSaveFaultKeys)
+    if (kind == fault) return Lookup(messageKey) + ": " + Lookup(key);
+  return Lookup(messageKey);
 }
 
 }  // namespace
@@ -329,12 +350,12 @@ void GameController::Update() {
     Show(MagicShop, false);
   }
   if (Fill(HealthImage()) > 0 && Fill(MoodImage()) > 0 && Fill(SatietyImage()) > 0) {
-    StopRoutine("LoseTime");
+    StopLoseTime();
     timeLeft = kCountdown;
     Show(restoreGameEnd, false);
   }
   if (MoneyValue < 0 || DollarsValue < 0) {
-    StartRoutine("LoseTime", LoseTime());
+    StartLoseTime();
     timeLeft = kCountdown;
     SetText(textEndReason, HaventMoney);
     // The countdown above never runs out while the bars are full; under this rule a debt ends
@@ -374,12 +395,62 @@ platform::Object* GameController::MoodImage() const {
 
 // ---- Routines -----------------------------------------------------------------------------------
 
-platform::Routine GameController::LoseTime() {
-  while (timeLeft > 0) {
-    co_await platform::WaitForSeconds(1);
-    // Several instances share the one countdown; whatever set it meanwhile, it only goes down
-    // while there is something left to count.
-    if (timeLeft > std::numeric_limits<int32_t>::min()) --timeLeft;
+// Each start of the countdown is a routine of its own: it waits a second, takes one from
+// timeLeft, and goes on while something is left (it does not start at all when nothing is). The
+// starts that wait from the same moment stay in step for good, so they are kept as one group with
+// a count, stepped here once a frame (after the frame's work, as a routine is): a frame costs the
+// same however long the countdown has run.
+void GameController::StartLoseTime() {
+  platform::RoutineScheduler::Current().NoteStart();
+  if (timeLeft <= 0) return;
+  const bool idle = countdown_.empty();
+  JoinCountdown(1);
+  if (idle) StartRoutine("CountdownSteps", CountdownSteps());
+}
+
+void GameController::StopLoseTime() {
+  countdown_.clear();
+  StopRoutine("CountdownSteps");
+}
+
+void GameController::JoinCountdown(int64_t count) {
+  if (!countdown_.empty() && countdown_.back().waitStart == platform::Clock::time &&
+      countdown_.back().waitFrame == platform::Clock::frameCount)
+    countdown_.back().count += count;
+  else
+    countdown_.push_back({platform::Clock::time, platform::Clock::frameCount, count});
+}
+
+void GameController::StepCountdown() {
+  int64_t due = 0;
+  for (CountdownGroup& group : countdown_) {
+    // As a routine's wait of one second: over in the first later frame at which a second has
+    // passed, allowing for the rounding of a sum of frame times.
+    if (group.waitFrame >= platform::Clock::frameCount ||
+        platform::Clock::time - group.waitStart + 1e-6 < 1.0)
+      continue;
+    due += group.count;
+    group.count = 0;
+  }
+  if (due == 0) return;
+  std::erase_if(countdown_, [](const CountdownGroup& group) { return group.count == 0; });
+  // One each, never past the lowest count; the k-th goes on while timeLeft is still above 0 after
+  // its own step, so those that go on are the first (timeLeft - 1), all now in step.
+  const int64_t before = timeLeft;
+  timeLeft =
+      static_cast<int32_t>(std::max<int64_t>(std::numeric_limits<int32_t>::min(), before - due));
+  const int64_t goOn = std::clamp<int64_t>(before - 1, 0, due);
+  if (goOn > 0) JoinCountdown(goOn);
+}
+
+// Sleeps until the earliest group is due (groups are kept in the order of their last step), so a
+// frame with nothing due runs no routine.
+platform::Routine GameController::CountdownSteps() {
+  while (!countdown_.empty()) {
+    const double due = countdown_.front().waitStart + 1.0 - platform::Clock::time;
+    // A little early rather than a frame late (a wait is a float); each group's own test decides.
+    co_await platform::WaitForSeconds(static_cast<float>(std::max(0.0, due - 1e-3)));
+    StepCountdown();
   }
 }
 
@@ -508,7 +579,10 @@ void GameController::SaveGame() {
   extras.Store(prefs);
   // What is kept beside the record goes into the same write.
   if (lifeObserver) lifeObserver->LifeSaving();
-  if (!prefs.Save()) platform::Log("GameController: the life was not saved: " + prefs.lastError());
+  if (!prefs.Save()) {
+    platform::Log("GameController: the life was not saved: " + prefs.lastError());
+    ShowStatus(statusBox, WhyNotSaved(kNotSavedMessageKey, prefs.lastSaveFault()));
+  }
 }
 
 std::vector<std::string> GameController::ReadSave(const std::string& text, Save& out) {
@@ -607,9 +681,15 @@ void GameController::SetAsideSave(const std::string& text, const std::vector<std
   prefs.DeleteKey(kSaveKey);
   std::string all;
   for (const std::string& e : errors) all += (all.empty() ? "" : "; ") + e;
+  if (!prefs.Save()) {
+    // The copy is not stored: the player is not told it was.
+    platform::Log("GameController: the saved life cannot be read (" + all + ") nor set aside (" +
+                  prefs.lastError() + "); a new life begins");
+    ShowStatus(statusBox, WhyNotSaved(kNotSetAsideMessageKey, prefs.lastSaveFault()));
+    return;
+  }
   platform::Log("GameController: the saved life cannot be read (" + all + "); kept under \"" + key +
                 "\", a new life begins");
-  if (!prefs.Save()) platform::Log("GameController: " + prefs.lastError());
   ShowStatus(statusBox, Lookup(kSetAsideMessageKey) + " (" + key + ")");
 }
 

@@ -254,7 +254,17 @@ class GameController : public platform::Component {
   int32_t boolToInt(bool val) { return val ? 1 : 0; }
   bool intToBool(int32_t val) { return val != 0; }
   // Routines.
-  platform::Routine LoseTime();
+  // The end-of-life countdown: one more start of it (a bar is empty, the hero is in debt), and
+  // the end of all of them.
+  void StartLoseTime();
+  void StopLoseTime();
+  // Its running starts, and how many groups of starts in step they make (the work of a frame).
+  int64_t countdownStarts() const {
+    int64_t n = 0;
+    for (const CountdownGroup& group : countdown_) n += group.count;
+    return n;
+  }
+  size_t countdownGroups() const { return countdown_.size(); }
   platform::Routine TimerForMagicShop();
   // Panels, new game and naming.
   void panelMealandDrinksOpenClick();
@@ -290,8 +300,17 @@ class GameController : public platform::Component {
   // draws them once a day.
   int32_t exchangeDrawnOn_ = -1;
   int32_t DayIndex() const;
+  struct CountdownGroup {
+    double waitStart;    // game time of the group's last step
+    uint64_t waitFrame;  // the frame of it
+    int64_t count;
+  };
+  std::vector<CountdownGroup> countdown_;
   bool left_ = false;  // the player has left this life: nothing saves it any more
 
+  void JoinCountdown(int64_t count);
+  void StepCountdown();
+  platform::Routine CountdownSteps();
   void LoadGame();
   void SetAsideSave(const std::string& text, const std::vector<std::string>& errors);
   void OpenPanel(platform::Object* panel);

@@ -9,7 +9,7 @@ void VitalBarUpdate(platform::Object* image, GameController* gameController,
                     platform::Object* statusBox, bool& textAttention,
                     const VitalBarMessages& messages) {
   if (!image || !gameController || image->fillAmount() > 0) return;
-  gameController->StartRoutine("LoseTime", gameController->LoseTime());
+  gameController->StartLoseTime();
   // The texts come from the published instance; the scene's reference is the same object, and
   // falls in for it when a bar is driven on its own.
   const GameController& table =

@@ -1,11 +1,11 @@
 #include "frontend/MenuController.h"
 
 #include "app/Registry.h"
+#include "core/SavedLife.h"
 #include "platform/Assets.h"
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
 #include "platform/Localization.h"
-#include "core/SavedLife.h"
 #include "platform/PrefsStore.h"
 
 namespace game {

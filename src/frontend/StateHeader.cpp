@@ -1,5 +1,6 @@
 #include "frontend/StateHeader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -83,7 +84,9 @@ void StateHeader::Update() {
   std::string text;
   if (empty > 0) {
     const double fps = platform::Clock::deltaTime > 0 ? 1.0 / platform::Clock::deltaTime : 60.0;
-    const double t = SecondsToEnd(g->RunningRoutines("LoseTime"), empty, fps, g->timeLeft);
+    const int running =
+        static_cast<int>(std::min<int64_t>(g->countdownStarts(), std::numeric_limits<int>::max()));
+    const double t = SecondsToEnd(running, empty, fps, g->timeLeft);
     const int32_t seconds = std::isfinite(t) ? static_cast<int32_t>(std::ceil(t)) : 0;
     std::string pattern = Localized("Screen.Alarm", "{0} s to the end");
     size_t at = pattern.find("{0}");

@@ -50,7 +50,7 @@ constexpr Prize kPrizes[] = {{"Diamond", 200}, {"Crown", 300},   {"Melon", 600},
 
 template <class V>
 void GambleGame::visit(V& v) {
-  v("spinPrice", spinPrice);
+  v("spinPrice", spinPrice, platform::Domain::Above(0));
   v("statusBox", statusBox);
   v("rows", rows);
   v("prizeText", prizeText);

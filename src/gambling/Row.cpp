@@ -30,7 +30,7 @@ constexpr int32_t kTopQuarters = 7;
 template <class V>
 void Row::visit(V& v) {
   v("randomValue", randomValue);
-  v("timeInterval", timeInterval);
+  v("timeInterval", timeInterval, platform::Domain::AtLeast(0));
   v("rowStopped", rowStopped);
   v("stoppedSlot", stoppedSlot);
   v("reel", reel);

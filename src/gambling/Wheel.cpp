@@ -45,13 +45,13 @@ int32_t WholeDegrees(const platform::Object& wheel) { return WholeDegrees(wheel.
 template <class V>
 void Wheel::visit(V& v) {
   v("randomValue", randomValue);
-  v("timeInterval", timeInterval);
+  v("timeInterval", timeInterval, platform::Domain::AtLeast(0));
   v("spinAllowed", spinAllowed);
   v("finalAngle", finalAngle);
   v("statusBox", statusBox);
   v("winText", winText);
   v("priceText", priceText);
-  v("wheelPrice", wheelPrice);
+  v("wheelPrice", wheelPrice, platform::Domain::Above(0));
   v("wheel", wheel);
 }
 

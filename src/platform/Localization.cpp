@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
+#include <string_view>
 
 #include "platform/Assets.h"
+#include "platform/Json.h"
 #include "platform/NumberText.h"
+#include "platform/Utf8.h"
 
 namespace platform {
 
@@ -76,7 +80,7 @@ class TableBuilder {
 
   // Adds the file's rows and its faults, in the order of their lines.
   void AddFile(const std::string& name, const std::string& contents) {
-    AddRows(name, contents);
+    if (CheckUtf8(name, contents)) AddRows(name, contents);
     std::stable_sort(fileFaults_.begin(), fileFaults_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& fault : fileFaults_) faults.push_back(std::move(fault.second));
@@ -97,17 +101,15 @@ class TableBuilder {
     std::vector<std::string> languages(header.begin() + 1, header.end());
     bool headerOk = !languages.empty();
     if (languages.empty()) Fault(name, rows[0].line, "the header names no language");
+    std::set<std::string> named;
     for (size_t i = 0; i < languages.size(); ++i) {
       const std::string column = ToText(static_cast<int64_t>(i + 2));
       if (languages[i].empty()) {
         Fault(name, rows[0].line, "the header has no language name in column " + column);
         headerOk = false;
-      }
-      for (size_t j = 0; j < i; ++j) {
-        if (!languages[i].empty() && languages[j] == languages[i]) {
-          Fault(name, rows[0].line, "the header names \"" + languages[i] + "\" twice");
-          headerOk = false;
-        }
+      } else if (!named.insert(languages[i]).second) {
+        Fault(name, rows[0].line, "the header names " + Excerpt(languages[i]) + " twice");
+        headerOk = false;
       }
     }
     if (!headerOk) return;
@@ -120,6 +122,25 @@ class TableBuilder {
 
   void Fault(const std::string& file, int32_t line, const std::string& what) {
     fileFaults_.emplace_back(line, file + ":" + ToText(line) + ": " + what);
+  }
+
+  // A table is read as UTF-8 text; the first malformed byte of each line is named.
+  bool CheckUtf8(const std::string& name, const std::string& contents) {
+    bool ok = true;
+    int32_t line = 1;
+    size_t lineStart = 0;
+    for (size_t at = 0; at <= contents.size(); ++at) {
+      if (at < contents.size() && contents[at] != '\n') continue;
+      const std::string_view text(contents.data() + lineStart, at - lineStart);
+      if (const size_t bad = FirstInvalidUtf8(text); bad != std::string_view::npos) {
+        Fault(name, line,
+              "not UTF-8 text (byte " + ToText(static_cast<int64_t>(bad + 1)) + " of the line)");
+        ok = false;
+      }
+      ++line;
+      lineStart = at + 1;
+    }
+    return ok;
   }
 
   // One line end for all: "\r\n" files must not leave a carriage return inside a quoted text.
@@ -191,7 +212,7 @@ class TableBuilder {
     const size_t textsGiven = cells.size() - 1;
     if (textsGiven < languages.size()) {
       Fault(file, row.line,
-            "key \"" + key + "\" has " + CountText(textsGiven, "text", "texts") +
+            "key " + Excerpt(key) + " has " + CountText(textsGiven, "text", "texts") +
                 " but the header has " + CountText(languages.size(), "language", "languages"));
       return;
     }
@@ -201,14 +222,15 @@ class TableBuilder {
     for (size_t c = languages.size() + 1; c < cells.size(); ++c) {
       if (!cells[c].empty()) {
         Fault(file, row.line,
-              "key \"" + key + "\" has more texts than the header has languages (a comma in a " +
+              "key " + Excerpt(key) +
+                  " has more texts than the header has languages (a comma in a " +
                   "text must be inside double quotes or written [comma])");
         return;
       }
     }
     const std::string where = file + ":" + ToText(row.line);
     if (auto [it, added] = keyPlaces_.emplace(key, where); !added) {
-      Fault(file, row.line, "key \"" + key + "\" is already defined at " + it->second);
+      Fault(file, row.line, "key " + Excerpt(key) + " is already defined at " + it->second);
       return;
     }
     for (size_t l = 0; l < languages.size(); ++l) texts[languages[l]][key] = Unescape(cells[l + 1]);
@@ -218,9 +240,15 @@ class TableBuilder {
   std::vector<std::pair<int32_t, std::string>> fileFaults_;
 };
 
+// One fault a line; a table with thousands of faults names the first few and counts the rest.
+constexpr size_t kFaultsShown = 20;
+
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string text;
-  for (const auto& line : lines) text += (text.empty() ? "" : "\n") + line;
+  for (size_t i = 0; i < lines.size() && i < kFaultsShown; ++i)
+    text += (text.empty() ? "" : "\n") + lines[i];
+  if (lines.size() > kFaultsShown)
+    text += "\n… and " + ToText(static_cast<int64_t>(lines.size() - kFaultsShown)) + " more";
   return text;
 }
 

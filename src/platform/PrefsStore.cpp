@@ -1,14 +1,18 @@
 #include "platform/PrefsStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
+#include <vector>
 
 #include "platform/Assets.h"
 #include "platform/DebugLog.h"
@@ -20,19 +24,46 @@
 
 namespace platform {
 
-bool MemoryPrefsStore::HasKey(const std::string& key) const { return entries_.contains(key); }
+bool MemoryPrefsStore::HasKey(const std::string& key) const { return places_.count(key) != 0; }
 
 std::optional<std::string> MemoryPrefsStore::GetString(const std::string& key) const {
-  auto it = entries_.find(key);
-  if (it == entries_.end()) return std::nullopt;
-  return it->get<std::string>();
+  auto it = places_.find(key);
+  if (it == places_.end()) return std::nullopt;
+  const Json::object_t::Container& members = entries_.get_ref<const Json::object_t&>();
+  return members[it->second].second.get<std::string>();
 }
 
 void MemoryPrefsStore::SetString(const std::string& key, const std::string& value) {
-  entries_[key] = value;
+  Json::object_t::Container& members = entries_.get_ref<Json::object_t&>();
+  auto [it, added] = places_.try_emplace(key, members.size());
+  if (added)
+    members.emplace_back(key, value);
+  else
+    members[it->second].second = value;
 }
 
-void MemoryPrefsStore::DeleteKey(const std::string& key) { entries_.erase(key); }
+void MemoryPrefsStore::DeleteKey(const std::string& key) {
+  auto it = places_.find(key);
+  if (it == places_.end()) return;
+  const size_t place = it->second;
+  places_.erase(it);
+  // The ordered object's own erase: its members' keys are const, so the vector's cannot move them.
+  Json::object_t& members = entries_.get_ref<Json::object_t&>();
+  members.erase(members.begin() + static_cast<std::ptrdiff_t>(place));
+  for (auto& [name, at] : places_)
+    if (at > place) --at;
+}
+
+int FileCalls::Open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+ssize_t FileCalls::Write(int fd, const void* data, size_t size) { return ::write(fd, data, size); }
+int FileCalls::Fsync(int fd) { return ::fsync(fd); }
+int FileCalls::Close(int fd) { return ::close(fd); }
+int FileCalls::Rename(const char* from, const char* to) { return std::rename(from, to); }
+
+FileCalls& FileCalls::System() {
+  static FileCalls calls;
+  return calls;
+}
 
 namespace {
 
@@ -42,7 +73,7 @@ std::string ErrorText(int error) { return std::strerror(error); }
 // string. Anything else stops the parse with a description of the first fault.
 class StoreReader : public nlohmann::json_sax<Json> {
  public:
-  Json entries = Json::object();
+  std::vector<std::pair<std::string, std::string>> entries;  // as written, repeats included
   std::string fault;
 
   bool null() override { return Unexpected("null"); }
@@ -64,7 +95,7 @@ class StoreReader : public nlohmann::json_sax<Json> {
   }
   bool string(string_t& value) override {
     if (!inObject_) return Unexpected("a string");
-    entries[key_] = value;  // a repeated key keeps its last value, as in a browser's JSON.parse
+    entries.emplace_back(std::move(key_), std::move(value));
     return true;
   }
   bool end_object() override { return true; }
@@ -119,10 +150,10 @@ std::string MakeDirectories(const std::string& dir) {
   return "";
 }
 
-bool WriteAll(int fd, const std::string& text) {
+bool WriteAll(FileCalls& calls, int fd, const std::string& text) {
   size_t written = 0;
   while (written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    const ssize_t n = calls.Write(fd, text.data() + written, text.size() - written);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = EIO;
@@ -160,9 +191,76 @@ std::string StoreText(const Json& entries, std::string& fault) {
 
 std::atomic<uint64_t> gTemporaryCount{0};
 
+SaveFault FaultOf(int error) {
+  switch (error) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EFBIG:
+      return SaveFault::NoSpace;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return SaveFault::NotAllowed;
+    default:
+      return SaveFault::Failed;
+  }
+}
+
+// "<base>.tmp-PID-N": the pid, or 0 when `name` is not such a name.
+int64_t TemporaryOwner(const std::string& name, const std::string& base) {
+  const std::string prefix = base + ".tmp-";
+  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+  const std::string rest = name.substr(prefix.size());
+  const auto dash = rest.find('-');
+  auto digits = [](const std::string& s) {
+    return !s.empty() && s.size() <= 18 && s.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (dash == std::string::npos || !digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1)))
+    return 0;
+  return std::stoll(rest.substr(0, dash));
+}
+
+bool ProcessIsGone(int64_t pid) {
+#ifdef __EMSCRIPTEN__
+  (void)pid;
+  return true;  // one page, one process: a temporary not of this save is a leftover
+#else
+  if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return true;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+#endif
+}
+
 }  // namespace
 
-FilePrefsStore::FilePrefsStore(std::string path) : path_(std::move(path)) { Open(); }
+FilePrefsStore::FilePrefsStore(std::string path, FileCalls& calls)
+    : path_(std::move(path)), calls_(calls) {
+  RemoveStaleTemporaries();
+  Open();
+}
+
+// A process killed while it saved leaves its temporary behind, as large as the store; one that is
+// still running may be about to rename its own, so only those of gone processes are removed.
+void FilePrefsStore::RemoveStaleTemporaries() const {
+  const std::string dir = ParentOf(path_);
+  const auto slash = path_.rfind('/');
+  const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  DIR* folder = ::opendir(dir.c_str());
+  if (!folder) return;
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string name = entry->d_name;
+    const int64_t owner = TemporaryOwner(name, base);
+    if (owner != 0 && owner != ::getpid() && ProcessIsGone(owner)) stale.push_back(name);
+  }
+  ::closedir(folder);
+  for (const std::string& name : stale) {
+    const std::string file = (dir == "/" ? "" : dir) + "/" + name;
+    if (::unlink(file.c_str()) == 0)
+      Log("prefs: removed " + file + ", left by an interrupted save");
+  }
+}
 
 void FilePrefsStore::Open() {
   int error = 0;
@@ -178,7 +276,8 @@ void FilePrefsStore::Open() {
     SetAside(reader.fault);
     return;
   }
-  entries_ = std::move(reader.entries);
+  // A repeated key keeps its last value, in the place of the first, as in a browser's JSON.parse.
+  for (auto& [key, value] : reader.entries) MemoryPrefsStore::SetString(key, value);
 }
 
 bool FilePrefsStore::SetAside(const std::string& reason) {
@@ -204,57 +303,72 @@ bool FilePrefsStore::SetAside(const std::string& reason) {
 }
 
 bool FilePrefsStore::Save() {
-  if (!mayWrite_) return false;  // lastError_ still says why
-  auto fail = [this](const std::string& what) {
+  if (!mayWrite_) {
+    saveFault_ = SaveFault::KeptAside;
+    return false;  // lastError_ still says why
+  }
+  auto fail = [this](const std::string& what, SaveFault why) {
     lastError_ = "cannot save prefs to " + path_ + ": " + what;
+    saveFault_ = why;
     return false;
   };
   std::string fault;
   const std::string text = StoreText(entries_, fault);
-  if (!fault.empty()) return fail(fault);
+  if (!fault.empty()) return fail(fault, SaveFault::Failed);
 
   const std::string dir = ParentOf(path_);
   // A name of its own for every save, so two processes saving at once never share a temporary.
   const std::string temporary = path_ + ".tmp-" + ToText(static_cast<int64_t>(::getpid())) + "-" +
                                 ToText(static_cast<int64_t>(gTemporaryCount.fetch_add(1)));
   auto create = [&] {
-    return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    return calls_.Open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   };
   int fd = create();
   // The folder is made only when it is missing (the first save, or someone removed it): every
   // other save would pay a failing mkdir for each part of the path.
   if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
-    if (std::string problem = MakeDirectories(dir); !problem.empty()) return fail(problem);
+    if (std::string problem = MakeDirectories(dir); !problem.empty())
+      return fail(problem, FaultOf(errno));
     fd = create();
   }
-  if (fd < 0) return fail("cannot create " + temporary + ": " + ErrorText(errno));
-  auto discard = [&](const std::string& what) {
-    const std::string reason = what + ": " + ErrorText(errno);
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    return fail(reason);
-  };
-  if (!WriteAll(fd, text)) return discard("cannot write " + temporary);
-  if (::fsync(fd) != 0) return discard("cannot sync " + temporary);
-  if (::close(fd) != 0) {
-    const std::string reason = "cannot close " + temporary + ": " + ErrorText(errno);
-    ::unlink(temporary.c_str());
-    return fail(reason);
+  // Each fault is the errno of the call that failed, taken before anything else can change it.
+  if (fd < 0) {
+    const int error = errno;
+    return fail("cannot create " + temporary + ": " + ErrorText(error), FaultOf(error));
   }
-  if (std::rename(temporary.c_str(), path_.c_str()) != 0) {
-    const std::string reason = "cannot rename " + temporary + " over it: " + ErrorText(errno);
+  auto discard = [&](const std::string& what) {
+    const int error = errno;
+    calls_.Close(fd);
     ::unlink(temporary.c_str());
-    return fail(reason);
+    return fail(what + ": " + ErrorText(error), FaultOf(error));
+  };
+  if (!WriteAll(calls_, fd, text)) return discard("cannot write " + temporary);
+  if (calls_.Fsync(fd) != 0) return discard("cannot sync " + temporary);
+  if (calls_.Close(fd) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    return fail("cannot close " + temporary + ": " + ErrorText(error), FaultOf(error));
+  }
+  if (calls_.Rename(temporary.c_str(), path_.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    return fail("cannot rename " + temporary + " over it: " + ErrorText(error), FaultOf(error));
   }
   // The rename is durable only once the folder's entry is on disk too.
   const int dirFd = ::open(dir.c_str(), O_RDONLY | O_CLOEXEC);
-  if (dirFd < 0)
-    return fail("saved, but cannot open folder " + dir + " to sync it: " + ErrorText(errno));
+  if (dirFd < 0) {
+    const int error = errno;
+    return fail("saved, but cannot open folder " + dir + " to sync it: " + ErrorText(error),
+                FaultOf(error));
+  }
   const bool synced = ::fsync(dirFd) == 0 || errno == EINVAL;  // EINVAL: cannot sync a folder here
   const int syncError = errno;
   ::close(dirFd);
-  if (!synced) return fail("saved, but cannot sync folder " + dir + ": " + ErrorText(syncError));
+  if (!synced)
+    return fail("saved, but cannot sync folder " + dir + ": " + ErrorText(syncError),
+                FaultOf(syncError));
   lastError_.clear();
+  saveFault_ = SaveFault::None;
   return true;
 }
 

@@ -1,12 +1,24 @@
 // The persistent key-value store of strings that holds the save and the menu's flags.
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/Json.h"
 
 namespace platform {
+
+// Why a Save() failed, for the game to say in its own words.
+enum class SaveFault {
+  None,
+  NoSpace,     // the disk or the browser's storage is full
+  NotAllowed,  // the folder or the storage may not be written
+  KeptAside,   // an unreadable store is there, and it is never written over
+  Failed,      // anything else: the disk failed to write or sync it
+};
 
 class PrefsStore {
  public:
@@ -20,6 +32,8 @@ class PrefsStore {
   virtual bool Save() = 0;
   // What went wrong last, in opening or saving; empty when nothing has.
   virtual std::string lastError() const = 0;
+  // Why the last Save() failed; None after one that succeeded.
+  virtual SaveFault lastSaveFault() const = 0;
 };
 
 // Keeps the keys in memory only, in the order they were first set; Save() always succeeds.
@@ -31,22 +45,45 @@ class MemoryPrefsStore : public PrefsStore {
   void DeleteKey(const std::string& key) override;
   bool Save() override { return true; }
   std::string lastError() const override { return lastError_; }
+  SaveFault lastSaveFault() const override { return saveFault_; }
 
  protected:
   Json entries_ = Json::object();  // string members only
   std::string lastError_;
+  SaveFault saveFault_ = SaveFault::None;
+
+ private:
+  // Where each key is among the members: an ordered object finds a key by walking its members,
+  // and a store of many keys must not take quadratic time to open.
+  std::unordered_map<std::string, size_t> places_;
+};
+
+// The system calls that write a store file, in one place so that a test can make each of them
+// fail as a full disk or a failing one would.
+class FileCalls {
+ public:
+  virtual ~FileCalls() = default;
+  virtual int Open(const char* path, int flags, mode_t mode);
+  virtual ssize_t Write(int fd, const void* data, size_t size);
+  virtual int Fsync(int fd);
+  virtual int Close(int fd);
+  virtual int Rename(const char* from, const char* to);
+
+  static FileCalls& System();
 };
 
 // One JSON object of string members in a file.
 //
 // Save() replaces the file atomically: a temporary file in the same folder is written and synced,
 // then renamed over the store and the folder synced, so a crash or a full disk leaves either the
-// old store or the new one, never half of one. A store file that cannot be read or is not such an
-// object is renamed aside to "<name>.corrupt-<UTC time>" with a warning in the debug log, and the
-// store starts empty; if it cannot be renamed aside, Save() refuses to write over it.
+// old store or the new one, never half of one. Temporary files that a process killed while saving
+// left behind ("<name>.tmp-PID-N" of a process no longer running) are removed on opening. A store
+// file that cannot be read or is not such an object is renamed aside to "<name>.corrupt-<UTC time>"
+// with a warning in the debug log, and the store starts empty; if it cannot be renamed aside,
+// Save() refuses to write over it.
 class FilePrefsStore : public MemoryPrefsStore {
  public:
-  explicit FilePrefsStore(std::string path);
+  explicit FilePrefsStore(std::string path, FileCalls& calls = FileCalls::System());
   bool Save() override;
   const std::string& path() const { return path_; }
 
@@ -55,9 +92,11 @@ class FilePrefsStore : public MemoryPrefsStore {
 
  private:
   void Open();
+  void RemoveStaleTemporaries() const;
   bool SetAside(const std::string& reason);
 
   std::string path_;
+  FileCalls& calls_;
   bool mayWrite_ = true;  // false while an unreadable store could not be set aside
 };
 

@@ -1,8 +1,21 @@
 #include "platform/Reflect.h"
 
+#include <cmath>
+
 #include "platform/Facets.h"
+#include "platform/NumberText.h"
 
 namespace platform {
+
+std::string Domain::Describe() const {
+  const auto bound = [](double v) {
+    if (std::trunc(v) == v && std::fabs(v) < 1e15) return ToText(static_cast<int64_t>(v));
+    return Excerpt(Json(v));
+  };
+  if (max == std::numeric_limits<double>::infinity())
+    return std::string(minIncluded ? "its domain: at least " : "its domain: above ") + bound(min);
+  return "its domain: " + bound(min) + ".." + bound(max);
+}
 
 std::string JsonTypeName(const Json& j) {
   switch (j.type()) {

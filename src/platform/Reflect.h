@@ -43,11 +43,29 @@ struct ReadContext {
   }
 };
 
+// The values a number field may take, where its meaning has a domain: listed as a third argument
+// beside the field, v("spinPrice", spinPrice, Domain::Above(0)), and enforced where a record is
+// read (a scene, a save). A field listed without one takes any value of its type.
+struct Domain {
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  bool minIncluded = true;
+
+  static Domain Above(double bound) {
+    return {bound, std::numeric_limits<double>::infinity(), false};
+  }
+  static Domain AtLeast(double bound) {
+    return {bound, std::numeric_limits<double>::infinity(), true};
+  }
+  bool Holds(double v) const { return (minIncluded ? v >= min : v > min) && v <= max; }
+  std::string Describe() const;
+};
+
 template <class T, class = void>
 struct IsRecord : std::false_type {};
 struct NameProbe {
   template <class F>
-  void operator()(const char*, F&) {}
+  void operator()(const char*, F&, const Domain& = {}) {}
 };
 template <class T>
 struct IsRecord<T, std::void_t<decltype(std::declval<T&>().visit(std::declval<NameProbe&>()))>>
@@ -106,13 +124,26 @@ struct RecordReader {
   std::string memberPath;  // one buffer for every member's path
   bool ok = true;
   template <class F>
-  void operator()(const char* name, F& field) {
+  void operator()(const char* name, F& field, const Domain& domain = {}) {
     auto it = next != j.end() && next.key() == name ? next : j.find(name);
     if (it == j.end()) return;
     next = std::next(it);
     ++found;
     memberPath.assign(path).append(".").append(name);
-    if (!ReadValue(field, *it, ctx, memberPath)) ok = false;
+    if constexpr (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) {
+      // A refused value leaves the field as it was.
+      F read = field;
+      if (!ReadValue(read, *it, ctx, memberPath)) {
+        ok = false;
+      } else if (!domain.Holds(static_cast<double>(read))) {
+        ctx.Error(memberPath, "value " + Excerpt(*it) + " is outside " + domain.Describe());
+        ok = false;
+      } else {
+        field = read;
+      }
+    } else if (!ReadValue(field, *it, ctx, memberPath)) {
+      ok = false;
+    }
   }
 };
 
@@ -120,7 +151,7 @@ struct RecordReader {
 struct NameList {
   std::vector<const char*> names;
   template <class F>
-  void operator()(const char* name, F&) {
+  void operator()(const char* name, F&, const Domain& = {}) {
     names.push_back(name);
   }
   bool Has(const std::string& name) const {
@@ -248,7 +279,7 @@ Json WriteValue(const T& value);
 struct FieldCount {
   size_t n = 0;
   template <class F>
-  void operator()(const char*, F&) {
+  void operator()(const char*, F&, const Domain& = {}) {
     ++n;
   }
 };
@@ -257,7 +288,7 @@ template <class R>
 struct RecordWriter {
   Json& out;
   template <class F>
-  void operator()(const char* name, F& field) {
+  void operator()(const char* name, F& field, const Domain& = {}) {
     // A record lists each field once: appended, not looked up among those before it.
     out.get_ref<Json::object_t&>().emplace_back(name, WriteValue(field));
   }
@@ -326,7 +357,7 @@ struct MemberFinder {
   const std::string& name;
   std::unique_ptr<FieldRef> found;
   template <class F>
-  void operator()(const char* n, F& field) {
+  void operator()(const char* n, F& field, const Domain& = {}) {
     if (!found && name == n) found = MakeRef(&field);
   }
 };

@@ -90,6 +90,9 @@ class RoutineScheduler {
   double SecondsToNextStep() const;
   // Counts starts, steps and stops: a frame that leaves it unchanged ran no routine.
   uint64_t activity() const { return activity_; }
+  // A start that its owner keeps as a count (instances in step, see the countdown) is activity
+  // all the same.
+  void NoteStart() { ++activity_; }
 
   static RoutineScheduler& Current();
 

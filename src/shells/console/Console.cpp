@@ -114,6 +114,12 @@ class ObjectRoot : public platform::FieldRef {
   Object* o_;
 };
 
+// A value as one line of the console; text that is not UTF-8 (a hand-edited store, a broken
+// table) shows with U+FFFD in place of the bad bytes instead of failing the command.
+std::string Answer(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 Json ParseArgument(const std::string& text) {
   std::string error;
   Json j = platform::ParseJson(text, &error);
@@ -183,6 +189,9 @@ std::optional<std::string> Console::Execute(const std::string& line) {
     answer = Dispatch(command, rest);
   } catch (const Failure& f) {
     answer = "error: " + f.what;
+  } catch (const nlohmann::json::exception&) {
+    // The library's own text names its internals, not the player's input.
+    answer = "error: the value cannot be read or shown as JSON";
   } catch (const std::exception& e) {
     answer = std::string("error: ") + e.what();
   }
@@ -356,10 +365,10 @@ std::string Console::Call(const std::string& rest) {
   std::string error;
   Json result = info->invoke(*c, args, error);
   if (!error.empty()) throw Failure{c->id() + "." + op + ": " + error};
-  return result.is_null() ? "ok" : result.dump();
+  return result.is_null() ? "ok" : Answer(result);
 }
 
-std::string Console::Get(const std::string& rest) { return Resolve(rest)->Get().dump(); }
+std::string Console::Get(const std::string& rest) { return Answer(Resolve(rest)->Get()); }
 
 std::string Console::Set(const std::string& rest) {
   auto [path, value] = SplitWord(rest);
@@ -377,12 +386,12 @@ std::string Console::Set(const std::string& rest) {
 
 std::string Console::Status(const std::string&) {
   Object* box = game_->runtime().FindObject("statusBox");
-  return Json(box ? box->text() : "").dump();
+  return Answer(Json(box ? box->text() : ""));
 }
 
 std::string Console::SceneName(const std::string&) {
   platform::Scene* scene = game_->runtime().scene();
-  return Json(scene ? scene->name : "").dump();
+  return Answer(Json(scene ? scene->name : ""));
 }
 
 std::string Console::Event(const std::string& rest) {
@@ -412,7 +421,7 @@ std::string Console::Prefs(const std::string& rest) {
   if (verb == "has") return prefs.HasKey(key) ? "true" : "false";
   if (verb == "get") {
     std::optional<std::string> v = prefs.GetString(key);
-    return v ? Json(*v).dump() : "null";
+    return v ? Answer(Json(*v)) : "null";
   }
   if (verb == "set") {
     // TEXT is the rest of the line as typed, spaces included.
@@ -468,14 +477,14 @@ std::string Console::Rng(const std::string& rest) {
 std::string Console::Log(const std::string&) {
   Json lines = Json::array();
   for (auto& l : platform::GetDebugLog().Take()) lines.push_back(l);
-  return lines.dump();
+  return Answer(lines);
 }
 
 std::string Console::Dump(const std::string&) {
   Json all = Json::object();
   if (platform::Scene* scene = game_->runtime().scene())
     for (auto& c : scene->components) all[c->id()] = platform::ComponentDump(*c);
-  return all.dump();
+  return Answer(all);
 }
 
 std::string Console::Help(const std::string&) {

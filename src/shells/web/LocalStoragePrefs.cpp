@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -116,38 +117,62 @@ LocalStoragePrefs::LocalStoragePrefs(std::string prefix) : prefix_(std::move(pre
   streetlife_storage_done();
 }
 
-void LocalStoragePrefs::SetString(const std::string& key, const std::string& value) {
-  MemoryPrefsStore::SetString(key, value);
-  dirty_.insert(key);
+void LocalStoragePrefs::MarkChanged(const std::string& key) {
+  if (dirty_.insert(key).second) changeOrder_.push_back(key);
 }
 
+void LocalStoragePrefs::SetString(const std::string& key, const std::string& value) {
+  MemoryPrefsStore::SetString(key, value);
+  MarkChanged(key);
+}
+
+// A removal comes after every change made before it, so it moves to the end of the order.
 void LocalStoragePrefs::DeleteKey(const std::string& key) {
   MemoryPrefsStore::DeleteKey(key);
-  dirty_.insert(key);
+  if (!dirty_.insert(key).second)
+    changeOrder_.erase(std::find(changeOrder_.begin(), changeOrder_.end(), key));
+  changeOrder_.push_back(key);
+  removed_.insert(key);
 }
 
 bool LocalStoragePrefs::Save() {
   // Storage that could not be read at the start may hold a life this store never saw: writing
   // into it now would overwrite that life with this one.
-  if (!available_) return false;
+  if (!available_) {
+    saveFault_ = platform::SaveFault::NotAllowed;
+    return false;
+  }
   std::string failures;
-  for (auto it = dirty_.begin(); it != dirty_.end();) {
-    const std::string stored = prefix_ + *it;
-    std::optional<std::string> value = GetString(*it);
-    bool ok = streetlife_storage_write(stored.data(), Length(stored), value ? value->data() : "",
-                                       value ? Length(*value) : 0, value ? 0 : 1) != 0;
-    if (ok) {
-      it = dirty_.erase(it);
+  bool full = false;
+  std::vector<std::string> left;
+  for (const std::string& key : changeOrder_) {
+    // A key removed since the last save (and maybe set again) is written only once every change
+    // before it went in: its old value may be what an earlier key holds a copy of.
+    if (removed_.count(key) && !failures.empty()) {
+      left.push_back(key);
       continue;
     }
-    failures += (failures.empty() ? "" : "; ") + StorageError();
-    ++it;
+    const std::string stored = prefix_ + key;
+    const std::optional<std::string> value = GetString(key);
+    if (streetlife_storage_write(stored.data(), Length(stored), value ? value->data() : "",
+                                 value ? Length(*value) : 0, value ? 0 : 1) != 0) {
+      dirty_.erase(key);
+      removed_.erase(key);
+      continue;
+    }
+    const std::string error = StorageError();
+    full = full || error.find("QuotaExceededError") != std::string::npos;
+    failures += (failures.empty() ? "" : "; ") + error;
+    left.push_back(key);
   }
+  changeOrder_ = std::move(left);
   if (failures.empty()) {
     lastError_.clear();
+    saveFault_ = platform::SaveFault::None;
     return true;
   }
   lastError_ = "the browser's storage refused to save (" + failures + ")";
+  saveFault_ = full ? platform::SaveFault::NoSpace : platform::SaveFault::Failed;
   return false;
 }
 

@@ -147,4 +147,29 @@ TEST_F(LocalStoragePrefsTest, AValueThatIsNotUtf8IsRefusedNotChanged) {
   EXPECT_EQ(Raw("streetlife:good"), "café");
 }
 
+// A save set aside on a nearly full storage: the copy goes in first, and the original is removed
+// only once the copy is stored; a copy that did not fit is never reported as made.
+TEST_F(LocalStoragePrefsTest, AnOriginalIsRemovedOnlyOnceItsCopyIsStored) {
+  const std::string bad = "not a saved life";
+  fake_storage_set("streetlife:SV", bad.c_str());
+  web::LocalStoragePrefs store;
+  // Room for the copy only once the original is gone.
+  fake_storage_quota(std::string("streetlife:SV.corrupt").size() + bad.size() + 2);
+  store.SetString("SV.corrupt", bad);
+  store.DeleteKey("SV");
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(store.lastSaveFault(), platform::SaveFault::NoSpace);
+  EXPECT_EQ(Raw("streetlife:SV"), bad);
+  EXPECT_EQ(Raw("streetlife:SV.corrupt"), "<none>");
+  // The new life saved meanwhile does not go over the original either.
+  store.SetString("SV", "the new life");
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(Raw("streetlife:SV"), bad);
+
+  fake_storage_quota(1e9);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(Raw("streetlife:SV.corrupt"), bad);
+  EXPECT_EQ(Raw("streetlife:SV"), "the new life");
+}
+
 }  // namespace

@@ -336,19 +336,46 @@ try {
     }));
   });
 
+  // A storage that is full: every write throws as a browser's does.
+  const refuseEveryWrite = (context) =>
+    context.addInitScript(() => {
+      Storage.prototype.setItem = function () {
+        throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+      };
+    });
+
   await check("a save the browser refuses is told to the player", async () => {
     errors.push(...await onOwnPage({ ...phone, ...noWorker }, "full storage", async (p, at, context) => {
-      await context.addInitScript(() => {
-        Storage.prototype.setItem = function () {
-          throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
-        };
-      });
+      await refuseEveryWrite(context);
       await p.goto(at);
       await startNewLife(p);
       await tap(p, "btnSaveAndLeave"); // saves, then goes to the menu
       await p.waitForSelector("[data-notice=save]", { timeout: 10000 });
       const notice = await p.$eval("[data-notice=save]", (n) => n.textContent);
       expect(/QuotaExceededError/.test(notice), `the notice reads "${notice}"`);
+    }));
+  });
+
+  await check("a save notice covers no button of the menu", async () => {
+    errors.push(...await onOwnPage({ ...phone, ...noWorker }, "notice over the menu", async (p, at, context) => {
+      await refuseEveryWrite(context);
+      await p.goto(at);
+      await startNewLife(p);
+      await tap(p, "btnSaveAndLeave");
+      await p.waitForSelector("[data-notice=save]", { timeout: 10000 });
+      await waitShown(p, "buttonContinueGame");
+      // No button of the menu has the notice over its middle.
+      const covered = await p.evaluate(() => {
+        const out = [];
+        for (const b of document.querySelectorAll("#screen button")) {
+          const r = b.getBoundingClientRect();
+          if (r.width === 0 || r.height === 0) continue;
+          const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+          if (hit && hit.closest("#notices")) out.push(b.dataset.id || b.textContent);
+        }
+        return out;
+      });
+      expect(covered.length === 0, `covered by the notice: ${covered.join(", ")}`);
     }));
   });
 

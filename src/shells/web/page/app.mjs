@@ -25,6 +25,12 @@ import { askFirst, keepHeaderInSight, showAlarm, showChange } from "./screen.mjs
 const screen = document.getElementById("screen");
 const windowsLayer = document.getElementById("windows");
 const noticesLayer = document.getElementById("notices");
+// The notices lie over the top of the page, which keeps their height free above its content.
+new ResizeObserver(() => {
+  const h = noticesLayer.children.length ? `${noticesLayer.offsetHeight}px` : "0px";
+  const root = document.documentElement;
+  if (root.style.getPropertyValue("--notices-h") !== h) root.style.setProperty("--notices-h", h);
+}).observe(noticesLayer);
 const loading = document.getElementById("loading");
 
 // The reel's stop positions lie 0.75 apart from -3.5 up; the eighth shows the first again.

@@ -1,0 +1,46 @@
+// What the fuzz targets share: a failure that libFuzzer records as a finding, and a console on
+// the real scenes.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/DebugLog.h"
+#include "shells/console/Console.h"
+
+namespace fuzz {
+
+// A property the input broke: printed, then abort(), which libFuzzer keeps as a crash input.
+[[noreturn]] inline void Broken(const std::string& what) {
+  std::fprintf(stderr, "fuzz: %s\n", what.c_str());
+  std::abort();
+}
+
+// A console on the real scenes. One kept for the whole run is never destroyed: the engine's
+// process-wide schedulers would go before it at exit.
+inline std::unique_ptr<console::Console> RealConsole() {
+  console::ConsoleOptions options;
+  options.game.assetsDir = STREETLIFE_ASSETS_DIR;
+  options.game.memoryPrefs = true;
+  options.game.languageCode = "en";
+  options.game.seed = 1;
+  return std::make_unique<console::Console>(std::move(options));
+}
+
+inline console::Console& KeptConsole() {
+  static console::Console* kept = RealConsole().release();
+  return *kept;
+}
+
+// Runs a command that must succeed.
+inline void Must(console::Console& c, const std::string& command) {
+  const std::string answer = c.Execute(command).value_or("<nothing>");
+  if (answer != "ok") Broken(command + " answered " + answer.substr(0, 400));
+}
+
+// The debug log is kept in memory by the console; nothing piles up across millions of runs.
+inline void DropLog() { platform::GetDebugLog().Take(); }
+
+}  // namespace fuzz

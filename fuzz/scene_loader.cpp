@@ -1,0 +1,57 @@
+// The scene loader, next to the real scenes (a fuzzed file may include them and refer to their
+// objects): any file is built or refused with its faults, never a crash.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "app/Registry.h"
+#include "platform/Assets.h"
+#include "platform/Localization.h"
+#include "platform/Scene.h"
+
+namespace {
+
+// The real assets, and the input as scenes/Fuzz.json.
+class FuzzAssets : public platform::Assets {
+ public:
+  std::string input;
+  std::optional<std::string> Read(const std::string& relPath) const override {
+    if (relPath == "scenes/Fuzz.json") return input;
+    return real_.Read(relPath);
+  }
+  std::vector<std::string> List(const std::string& dir, const std::string& ext) const override {
+    return real_.List(dir, ext);
+  }
+  std::string Describe() const override { return "the fuzzed scene"; }
+
+ private:
+  platform::DirAssets real_{STREETLIFE_ASSETS_DIR};
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // A console reads the localization table and registers the components, as the game does.
+  fuzz::KeptConsole();
+  static FuzzAssets assets;
+  assets.input.assign(reinterpret_cast<const char*>(data), size);
+  platform::SceneSource source;
+  source.assets = &assets;
+  source.findType = [](const std::string& type) { return app::Registry::Global().Find(type); };
+  source.lookupKey = [](const std::string& key, std::string& out) {
+    if (!platform::Localization().Has(platform::Localization().language(), key)) {
+      out = "no text for " + key;
+      return false;
+    }
+    out = platform::Localization().Get(key);
+    return true;
+  };
+  try {
+    std::unique_ptr<platform::Scene> scene = platform::BuildScene("Fuzz", source);
+  } catch (const platform::SceneError&) {
+  }
+  fuzz::DropLog();
+  return 0;
+}
