@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/LifeConsole.h"
+#include "support/GameConsole.h"
 #include "platform/DebugLog.h"
 #include "platform/Json.h"
 #include "platform/Localization.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-using life::Cmd;
+using support::Cmd;
 using platform::Json;
 using platform::TempDir;
 
@@ -68,7 +68,7 @@ TEST(BadInputMessages, TheConsolesLogOfABrokenStoreIsJson) {
 }
 
 TEST(BadInputMessages, AValueThatIsNotUtf8IsShownNotThrown) {
-  auto c = life::RealConsole("en");
+  auto c = support::RealConsole("en");
   EXPECT_EQ(Cmd(*c,
                 "prefs set Note a\xff"
                 "b"),

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "core/GameController.h"
-#include "core/LifeConsole.h"
+#include "support/GameConsole.h"
 #include "platform/Routine.h"
 
 namespace {
 
-using life::Get;
-using life::Ok;
+using support::Get;
+using support::Ok;
 
 struct CountdownRun {
   int fps;
@@ -31,8 +31,8 @@ const CountdownRun kRuns[] = {
 };
 
 std::unique_ptr<console::Console> EmptyBar(int fps, bool inDebt) {
-  auto c = life::RealConsole("en", fps);
-  life::NewLife(*c);
+  auto c = support::RealConsole("en", fps);
+  support::NewLife(*c);
   Ok(*c, "call GameController.startNewGame");
   Ok(*c, "set #imgHealthBar.fill 0");
   if (inDebt) Ok(*c, "set GameController.MoneyValue -1");

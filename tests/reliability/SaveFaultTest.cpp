@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "core/LifeConsole.h"
+#include "support/GameConsole.h"
 #include "platform/Assets.h"
 #include "platform/PrefsStore.h"
 #include "platform/TempDir.h"
 
 namespace {
 
-using life::Cmd;
-using life::Ok;
+using support::Cmd;
+using support::Ok;
 using platform::FileCalls;
 using platform::FilePrefsStore;
 using platform::SaveFault;
@@ -113,7 +113,7 @@ TEST(SaveFault, ThePlayerIsToldTheLifeWasNotSavedAndWhy) {
     FailingCalls calls;
     auto game = GameOn(dir / "prefs.json", calls, "en");
     console::Console& c = *game;
-    life::NewLife(c);
+    support::NewLife(c);
     Ok(c, "event pause");
     const std::string saved = platform::ReadFileText(dir / "prefs.json").value_or("");
     calls.failing = k.failing;
@@ -130,7 +130,7 @@ TEST(SaveFault, TheMessageIsInTheGamesLanguage) {
   FailingCalls calls;
   auto game = GameOn(dir / "prefs.json", calls, "ru");
   console::Console& c = *game;
-  life::NewLife(c);
+  support::NewLife(c);
   calls.failing = Failing::NoSpace;
   Ok(c, "event pause");
   EXPECT_EQ(Cmd(c, "status"),
