@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "support/GameConsole.h"
 #include "platform/DebugLog.h"
 #include "platform/Json.h"
 #include "platform/Localization.h"
 #include "platform/PrefsStore.h"
 #include "platform/TempDir.h"
+#include "support/GameConsole.h"
 
 namespace {
 
-using support::Cmd;
 using platform::Json;
 using platform::TempDir;
+using support::Cmd;
 
 void Write(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;

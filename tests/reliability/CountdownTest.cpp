@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/GameController.h"
-#include "support/GameConsole.h"
 #include "platform/Routine.h"
+#include "support/GameConsole.h"
 
 namespace {
 

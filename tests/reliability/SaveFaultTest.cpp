@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "support/GameConsole.h"
 #include "platform/Assets.h"
 #include "platform/PrefsStore.h"
 #include "platform/TempDir.h"
+#include "support/GameConsole.h"
 
 namespace {
 
-using support::Cmd;
-using support::Ok;
 using platform::FileCalls;
 using platform::FilePrefsStore;
 using platform::SaveFault;
 using platform::TempDir;
+using support::Cmd;
+using support::Ok;
 
 enum class Failing { None, NoSpace, ShortWrite, Fsync, Rename };
 
