@@ -17,7 +17,7 @@ std::unique_ptr<console::Console> GameOnAPurchase(bool watched, std::string& err
   console::ConsoleOptions o;
   o.game.assetsDir = STREETLIFE_ASSETS_DIR;
   o.game.memoryPrefs = true;
-  o.game.languageCode = "ru";
+  o.game.languageCode = std::string("ru");
   o.game.seed = 1;
   auto c = std::make_unique<console::Console>(std::move(o));
   // A meal that costs nothing and a fate far off: the action can repeat for ever, and what it

@@ -15,6 +15,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   # g++ 12 at -O2/-O3 reports -Wrestrict inside libstdc++'s own string code for plain
   # `"[" + text + "]"` (GCC bug 105651, fixed in 13); with -Werror that fails the release build.
   target_compile_options(streetlife_options INTERFACE -Wno-restrict)
+  # Its -Wmaybe-uninitialized also fires inside libstdc++'s inlined string assignment, depending on
+  # how long the checkout's path is (it changes what gets inlined): a warning still, never an error.
+  target_compile_options(streetlife_options INTERFACE -Wno-error=maybe-uninitialized)
 endif()
 
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
