@@ -3,13 +3,14 @@
 
 #include <string>
 
-#include "app/Registry.h"
 #include "app/Runtime.h"
 #include "platform/Assets.h"
 #include "platform/Component.h"
 #include "platform/Localization.h"
 #include "platform/Reflect.h"
+#include "platform/Registry.h"
 #include "platform/Scene.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -49,20 +50,22 @@ std::string SceneOf(int components) {
 
 void BM_BuildGameScene(benchmark::State& state) {
   platform::DirAssets assets(STREETLIFE_ASSETS_DIR);
-  platform::Localization() = platform::LocalizationTable();
+  probe::TestServices game(&assets);
+  platform::LocalizationTable& texts = game.services.localization();
   try {
-    platform::Localization().ReadFolder(assets, "Localization");
-    platform::Localization().SetLanguage("Russian");
+    texts.ReadFolder(assets, "Localization");
+    texts.SetLanguage("Russian");
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
   }
   platform::SceneSource source;
   source.assets = &assets;
-  source.findType = [](const std::string& t) { return app::Registry::Global().Find(t); };
-  source.lookupKey = [](const std::string& key, std::string& out) {
-    if (!platform::Localization().Has("Russian", key)) return out = "no " + key, false;
-    out = platform::Localization().Get(key);
+  source.services = &game.services;
+  source.findType = [](const std::string& t) { return platform::Registry::Global().Find(t); };
+  source.lookupKey = [&texts](const std::string& key, std::string& out) {
+    if (!texts.Has("Russian", key)) return out = "no " + key, false;
+    out = texts.Get(key);
     return true;
   };
   for (auto _ : state) {
@@ -77,9 +80,9 @@ void BM_BuildGameScene(benchmark::State& state) {
 BENCHMARK(BM_BuildGameScene)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameOf50Components(benchmark::State& state) {
-  platform::MemoryAssets assets;
-  assets.Add("scenes/Busy.json", SceneOf(50));
-  app::Runtime runtime(assets, "English");
+  probe::TestServices game;
+  game.assets.Add("scenes/Busy.json", SceneOf(50));
+  app::Runtime runtime(game.services, "English");
   runtime.Start("Busy");
   runtime.Frame(1.0f / 60);
   for (auto _ : state) runtime.Frame(1.0f / 60);
@@ -87,7 +90,9 @@ void BM_FrameOf50Components(benchmark::State& state) {
 BENCHMARK(BM_FrameOf50Components)->Unit(benchmark::kMicrosecond);
 
 void BM_Start1000Routines(benchmark::State& state) {
+  probe::TestServices game;
   BenchWorker owner;
+  owner.Bind("owner", nullptr, game.services);
   for (auto _ : state) {
     for (int i = 0; i < 1000; ++i) owner.StartRoutine("Tick", owner.Tick());
     state.PauseTiming();
@@ -98,12 +103,15 @@ void BM_Start1000Routines(benchmark::State& state) {
 BENCHMARK(BM_Start1000Routines)->Unit(benchmark::kMicrosecond);
 
 void BM_Resume1000Routines(benchmark::State& state) {
+  probe::TestServices game;
   BenchWorker owner;
+  owner.Bind("owner", nullptr, game.services);
+  platform::Clock& clock = game.services.clock();
   for (int i = 0; i < 1000; ++i) owner.StartRoutine("Tick", owner.Tick());
   for (auto _ : state) {
-    ++platform::Clock::frameCount;
-    platform::Clock::time += 1.0 / 60;
-    platform::RoutineScheduler::Current().Tick();
+    ++clock.frameCount;
+    clock.time += 1.0 / 60;
+    game.services.routines().Tick();
   }
   owner.StopAllRoutines();
 }

@@ -18,8 +18,7 @@ namespace fuzz {
   std::abort();
 }
 
-// A console on the real scenes. One kept for the whole run is never destroyed: the engine's
-// process-wide schedulers would go before it at exit.
+// A console on the real scenes. One kept for the whole run is built once and never destroyed.
 inline std::unique_ptr<console::Console> RealConsole() {
   console::ConsoleOptions options;
   options.game.assetsDir = STREETLIFE_ASSETS_DIR;
@@ -40,7 +39,7 @@ inline void Must(console::Console& c, const std::string& command) {
   if (answer != "ok") Broken(command + " answered " + answer.substr(0, 400));
 }
 
-// The debug log is kept in memory by the console; nothing piles up across millions of runs.
-inline void DropLog() { platform::GetDebugLog().Take(); }
+// The console keeps its game's debug log in memory; nothing piles up across millions of runs.
+inline void DropLog(console::Console& c) { c.game().log().Take(); }
 
 }  // namespace fuzz

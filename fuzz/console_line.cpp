@@ -35,6 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<std::string> answer = c->Execute(line);
   if (answer && (answer->find('\n') != std::string::npos || answer->size() > 1000000))
     fuzz::Broken("an answer of more than one line, or a huge one");
-  fuzz::DropLog();
+  fuzz::DropLog(*c);
   return 0;
 }

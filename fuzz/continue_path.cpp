@@ -19,13 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   c->game().prefs().SetString("SV", text);
   // "Continue" is the game scene loaded with a save in the store; loading it from the game scene
   // itself spares a second scene build per input.
-  platform::LoadScene("GameScene");
+  c->game().runtime().LoadScene("GameScene");
   fuzz::Must(*c, "frames 3");
   fuzz::Must(*c, "event pause");
   const std::string saved = c->game().prefs().GetString("SV").value_or("");
   game::GameController::Save record;
   if (auto errors = game::GameController::ReadSave(saved, record); !errors.empty())
     fuzz::Broken("the save written after Continue does not load: " + errors[0]);
-  fuzz::DropLog();
+  fuzz::DropLog(*c);
   return 0;
 }

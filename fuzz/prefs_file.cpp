@@ -50,7 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   static NoSync calls;
   platform::FilePrefsStore store(path, calls);
-  fuzz::DropLog();
   if (!store.lastError().empty()) return 0;  // set aside: nothing more to check
   store.SetString("fuzz", "1");
   if (!store.Save()) fuzz::Broken("a store that opened cannot be saved: " + store.lastError());

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "app/Registry.h"
 #include "platform/Assets.h"
 #include "platform/Localization.h"
+#include "platform/Registry.h"
 #include "platform/Scene.h"
 
 namespace {
@@ -34,24 +34,26 @@ class FuzzAssets : public platform::Assets {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A console reads the localization table and registers the components, as the game does.
-  fuzz::KeptConsole();
+  console::Console& c = fuzz::KeptConsole();
+  const platform::LocalizationTable& texts = c.game().services().localization();
   static FuzzAssets assets;
   assets.input.assign(reinterpret_cast<const char*>(data), size);
   platform::SceneSource source;
   source.assets = &assets;
-  source.findType = [](const std::string& type) { return app::Registry::Global().Find(type); };
-  source.lookupKey = [](const std::string& key, std::string& out) {
-    if (!platform::Localization().Has(platform::Localization().language(), key)) {
+  source.services = &c.game().services();
+  source.findType = [](const std::string& type) { return platform::Registry::Global().Find(type); };
+  source.lookupKey = [&texts](const std::string& key, std::string& out) {
+    if (!texts.Has(texts.language(), key)) {
       out = "no text for " + key;
       return false;
     }
-    out = platform::Localization().Get(key);
+    out = texts.Get(key);
     return true;
   };
   try {
     std::unique_ptr<platform::Scene> scene = platform::BuildScene("Fuzz", source);
   } catch (const platform::SceneError&) {
   }
-  fuzz::DropLog();
+  fuzz::DropLog(c);
   return 0;
 }

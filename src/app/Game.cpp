@@ -13,35 +13,13 @@
 #include "platform/Localization.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
-#include "platform/Routine.h"
+#include "platform/Registry.h"
 
 #ifndef STREETLIFE_ASSETS_DIR
 #define STREETLIFE_ASSETS_DIR "assets"
 #endif
 
 namespace app {
-
-namespace {
-std::vector<std::function<std::string()>>& Checks() {
-  static std::vector<std::function<std::string()>> checks;
-  return checks;
-}
-
-// The services are members of the game; once they are gone nothing may reach them through the
-// process-wide accessors, which fall back to their defaults.
-void ReleaseServices() {
-  platform::SetAdService(nullptr);
-  platform::SetShareTarget(nullptr);
-  platform::SetAdSettings({});
-  platform::SetEngineRandom(nullptr);
-  platform::SetFreshRandom(nullptr);
-  platform::SetLifeSeed(nullptr);
-  platform::SetPrefs(nullptr);
-  platform::SetAssets(nullptr);
-}
-}  // namespace
-
-void AddStartupCheck(std::function<std::string()> check) { Checks().push_back(std::move(check)); }
 
 std::string Game::EnvironmentLanguage() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -53,12 +31,12 @@ std::string Game::EnvironmentLanguage() {
 
 std::string Game::DefaultAssetsDir() { return STREETLIFE_ASSETS_DIR; }
 
-Game::Game(GameOptions options) try {
+Game::Game(GameOptions options) {
+  log_ = options.log ? std::move(options.log) : std::make_unique<platform::DebugLog>();
   assets_ = options.assets
                 ? std::move(options.assets)
                 : std::make_unique<platform::DirAssets>(
                       options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir);
-  platform::SetAssets(assets_.get());
 
   if (options.prefs)
     prefs_ = std::move(options.prefs);
@@ -66,8 +44,8 @@ Game::Game(GameOptions options) try {
     prefs_ = std::make_unique<platform::MemoryPrefsStore>();
   else
     prefs_ = std::make_unique<platform::FilePrefsStore>(
-        options.prefsFile.empty() ? platform::FilePrefsStore::DefaultPath() : options.prefsFile);
-  platform::SetPrefs(prefs_.get());
+        options.prefsFile.empty() ? platform::FilePrefsStore::DefaultPath() : options.prefsFile,
+        log_.get());
 
   if (options.seed) {
     engineBase_ = std::make_unique<platform::MersenneRandom>(static_cast<uint32_t>(*options.seed));
@@ -77,11 +55,12 @@ Game::Game(GameOptions options) try {
     freshBase_ = std::make_unique<platform::ClockSeededRandom>();
   }
   lifeSeed_ = std::make_unique<platform::LifeSeed>(*engineBase_, *freshBase_, options.seed);
-  platform::SetLifeSeed(lifeSeed_.get());
   engineRandom_ = std::make_unique<platform::ScriptedRandom>(lifeSeed_->engine());
   freshRandom_ = std::make_unique<platform::ScriptedRandom>(lifeSeed_->fresh());
-  platform::SetEngineRandom(engineRandom_.get());
-  platform::SetFreshRandom(freshRandom_.get());
+  services_ =
+      std::make_unique<platform::Services>(*assets_, *prefs_, *engineRandom_, *freshRandom_, *log_);
+  services_->SetLifeSeed(*lifeSeed_);
+  platform::LocalizationTable& texts = services_->localization();
 
   // The advertising identifiers belong to the deployment, not to the code; a broken settings
   // file stops the game like a broken scene, naming the member at fault.
@@ -92,27 +71,22 @@ Game::Game(GameOptions options) try {
     for (const std::string& f : adFaults) message += (message.empty() ? "" : "\n") + f;
     throw StartupError(message);
   }
-  platform::SetAdSettings(adSettings);
-  ads_ =
-      options.ads ? std::move(options.ads) : std::make_unique<platform::LocalAdService>(adSettings);
-  platform::SetAdService(ads_.get());
+  ads_ = options.ads ? std::move(options.ads)
+                     : std::make_unique<platform::LocalAdService>(adSettings, texts, log_.get());
+  services_->SetAds(*ads_, adSettings);
   share_ = options.share ? std::move(options.share) : std::make_unique<platform::MemoryShare>();
-  platform::SetShareTarget(share_.get());
+  services_->SetShare(*share_);
 
-  // A new game is a new run: fresh clock, fresh table. Reading the table here lets a broken file
-  // stop the game at once with its file and line, instead of failing in the middle of a scene.
-  platform::Clock::time = 0;
-  platform::Clock::frameCount = 0;
-  platform::Clock::timeScale = 1;
-  platform::Localization() = platform::LocalizationTable();
+  // Reading the table here lets a broken file stop the game at once with its file and line,
+  // instead of failing in the middle of a scene.
   try {
-    platform::Localization().ReadFolder(*assets_, "Localization");
+    texts.ReadFolder(*assets_, "Localization");
   } catch (const std::exception& e) {
     throw StartupError(e.what());
   }
-  for (auto& check : Checks()) {
+  for (const platform::StartupCheck& check : platform::StartupChecks()) {
     if (!options.startupChecks) break;
-    std::string fault = check();
+    std::string fault = check(*services_);
     if (!fault.empty()) throw StartupError(fault);
   }
 
@@ -120,13 +94,13 @@ Game::Game(GameOptions options) try {
   std::string language = platform::LanguageNameFromCode(code);
   // Scenes are built before their components wake, so labels need a language from the start;
   // the main menu then chooses it properly.
-  std::vector<std::string> languages = platform::Localization().languages();
+  std::vector<std::string> languages = texts.languages();
   std::string initial = language == "Russian" ? "Russian" : "English";
   if (std::find(languages.begin(), languages.end(), initial) == languages.end() &&
       !languages.empty())
     initial = languages.front();
-  if (!languages.empty()) platform::Localization().SetLanguage(initial);
-  runtime_ = std::make_unique<Runtime>(*assets_, language);
+  if (!languages.empty()) texts.SetLanguage(initial);
+  runtime_ = std::make_unique<Runtime>(*services_, language);
   if (std::unique_ptr<platform::Object> layer = ads_->TakeScreenLayer())
     runtime_->AdoptLayer(std::move(layer));
   try {
@@ -134,14 +108,8 @@ Game::Game(GameOptions options) try {
   } catch (const std::exception& e) {
     throw StartupError(e.what());
   }
-} catch (...) {
-  // A start that fails has already freed the members the accessors were pointed at.
-  ReleaseServices();
 }
 
-Game::~Game() {
-  runtime_.reset();
-  ReleaseServices();
-}
+Game::~Game() { runtime_.reset(); }
 
 }  // namespace app

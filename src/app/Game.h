@@ -1,5 +1,6 @@
-// Everything a shell needs to run the game: the services wired up, the localization table read
-// and checked, and the runtime started in the main menu.
+// Everything a shell needs to run the game: its services wired up, the localization table read
+// and checked, and the runtime started in the main menu. Each game has services of its own, so
+// several may run in one process, each on one thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +13,11 @@
 #include "app/Runtime.h"
 #include "platform/AdService.h"
 #include "platform/Assets.h"
+#include "platform/DebugLog.h"
 #include "platform/LifeSeed.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
+#include "platform/Services.h"
 #include "platform/Share.h"
 
 namespace app {
@@ -29,6 +32,7 @@ struct GameOptions {
   std::optional<uint64_t> seed;
   std::unique_ptr<platform::AdService> ads;      // null: the local provider (house adverts)
   std::unique_ptr<platform::ShareTarget> share;  // null: kept in memory, as on a clipboard
+  std::unique_ptr<platform::DebugLog> log;       // null: a log written to standard error
   std::string firstScene = "MainMenu";
   // The game's own checks (the message keys); off for the engine's fixture scenes.
   bool startupChecks = true;
@@ -40,16 +44,14 @@ class StartupError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A check run once at start-up, after the localization table is read; returns "" when all is
-// well, else the message to stop with.
-void AddStartupCheck(std::function<std::string()> check);
-
 class Game {
  public:
   explicit Game(GameOptions options);  // throws StartupError
   ~Game();
 
   Runtime& runtime() { return *runtime_; }
+  platform::Services& services() { return *services_; }
+  platform::DebugLog& log() { return *log_; }
   platform::PrefsStore& prefs() { return *prefs_; }
   platform::ScriptedRandom& engineRandom() { return *engineRandom_; }
   platform::ScriptedRandom& freshRandom() { return *freshRandom_; }
@@ -64,11 +66,13 @@ class Game {
   static std::string DefaultAssetsDir();
 
  private:
+  std::unique_ptr<platform::DebugLog> log_;
   std::unique_ptr<platform::Assets> assets_;
   std::unique_ptr<platform::PrefsStore> prefs_;
   std::unique_ptr<platform::RandomSource> engineBase_, freshBase_;
   std::unique_ptr<platform::LifeSeed> lifeSeed_;  // between the base sources and the scripts
   std::unique_ptr<platform::ScriptedRandom> engineRandom_, freshRandom_;
+  std::unique_ptr<platform::Services> services_;
   std::unique_ptr<platform::AdService> ads_;
   std::unique_ptr<platform::ShareTarget> share_;
   std::unique_ptr<Runtime> runtime_;

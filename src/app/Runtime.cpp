@@ -4,39 +4,41 @@
 #include <cmath>
 #include <limits>
 
-#include "app/Registry.h"
 #include "platform/AdService.h"
 #include "platform/Assets.h"
 #include "platform/DebugLog.h"
 #include "platform/Localization.h"
 #include "platform/Reflect.h"
+#include "platform/Registry.h"
+#include "platform/Services.h"
 
 namespace app {
 
 using platform::Json;
 using platform::Object;
 
-Runtime::Runtime(const platform::Assets& assets, std::string systemLanguage)
-    : assets_(assets), systemLanguage_(std::move(systemLanguage)) {
-  platform::SetEngine(this);
-  platform::Localization().onLanguageChanged = [this] { RefreshLabels(); };
+Runtime::Runtime(platform::Services& services, std::string systemLanguage)
+    : services_(services), systemLanguage_(std::move(systemLanguage)) {
+  services_.SetEngine(this);
+  services_.localization().onLanguageChanged = [this] { RefreshLabels(); };
 }
 
 Runtime::~Runtime() {
   Destroy();
-  platform::Localization().onLanguageChanged = nullptr;
-  platform::SetEngine(nullptr);
+  services_.localization().onLanguageChanged = nullptr;
+  services_.SetEngine(nullptr);
 }
 
 void Runtime::Start(const std::string& sceneName) { Switch(sceneName); }
 
 void Runtime::Switch(const std::string& name) {
   platform::SceneSource source;
-  source.assets = &assets_;
-  source.findType = [](const std::string& type) { return Registry::Global().Find(type); };
-  source.lookupKey = [](const std::string& key, std::string& out) {
+  source.assets = &services_.assets();
+  source.services = &services_;
+  source.findType = [](const std::string& type) { return platform::Registry::Global().Find(type); };
+  source.lookupKey = [this](const std::string& key, std::string& out) {
     try {
-      out = platform::Localization().Get(key);
+      out = services_.localization().Get(key);
       return true;
     } catch (const std::exception& e) {
       out = e.what();
@@ -62,19 +64,19 @@ void Runtime::Destroy() {
   for (auto& c : scene_->components) {
     c->OnDestroy();
     c->StopAllRoutines();
-    platform::Ads().RemoveHandlers(c.get());
+    services_.ads().RemoveHandlers(c.get());
   }
   scene_.reset();
 }
 
 void Runtime::Frame(double realSeconds) {
-  using platform::Clock;
-  ++Clock::frameCount;
+  platform::Clock& clock = services_.clock();
+  ++clock.frameCount;
   // In double: one frame that stands for many (a shell that slept) then adds what they would have.
-  const double seconds = realSeconds * Clock::timeScale;
-  Clock::deltaTime = static_cast<float>(seconds);
-  Clock::time += seconds;
-  platform::AdService& ads = platform::Ads();
+  const double seconds = realSeconds * clock.timeScale;
+  clock.deltaTime = static_cast<float>(seconds);
+  clock.time += seconds;
+  platform::AdService& ads = services_.ads();
   const bool adsDue = !(ads.SecondsToNextChange() > seconds);
   // Settled: the last frames changed nothing, nothing came in between and nothing is due before
   // the per-frame steps, which would then write only what is already there, so none runs.
@@ -89,7 +91,7 @@ void Runtime::Frame(double realSeconds) {
     if (!settled)
       for (auto& c : scene_->components) c->Update();
   }
-  platform::RoutineScheduler::Current().Tick();
+  services_.routines().Tick();
   if (!pendingScene_.empty()) {
     std::string name;
     name.swap(pendingScene_);
@@ -97,7 +99,7 @@ void Runtime::Frame(double realSeconds) {
   }
   // Changes made between frames (a press) count for this frame.
   const uint64_t revision = Object::LatestRevision();
-  const uint64_t activity = platform::RoutineScheduler::Current().activity();
+  const uint64_t activity = services_.routines().activity();
   const bool changed = adsDue || revision != seenRevision_ || activity != seenActivity_;
   seenRevision_ = revision;
   seenActivity_ = activity;
@@ -111,15 +113,15 @@ bool Runtime::Unchanged() const {
   constexpr int kSettled = 2;
   return scene_ && quietFrames_ >= kSettled && pendingScene_.empty() &&
          Object::LatestRevision() == seenRevision_ &&
-         platform::RoutineScheduler::Current().activity() == seenActivity_;
+         services_.routines().activity() == seenActivity_;
 }
 
 double Runtime::NextFrameIn() const {
   if (!started_ || !Unchanged()) return 0;
-  const platform::RoutineScheduler& routines = platform::RoutineScheduler::Current();
-  const double game = std::min(routines.SecondsToNextStep(), platform::Ads().SecondsToNextChange());
+  const platform::RoutineScheduler& routines = services_.routines();
+  const double game = std::min(routines.SecondsToNextStep(), services_.ads().SecondsToNextChange());
   if (!(game > 0)) return 0;
-  const double scale = platform::Clock::timeScale;
+  const double scale = services_.clock().timeScale;
   const double real = std::isinf(game) || !(scale > 0) ? kLongestSleep : game / scale;
   return std::min(real, kLongestSleep);
 }
@@ -204,7 +206,7 @@ void Runtime::Invoke(const platform::Binding& b, const Json* value) {
   }
   std::string error;
   op->invoke(*b.component, args, error);
-  if (!error.empty()) platform::Log("binding " + b.describe + ": " + error);
+  if (!error.empty()) services_.Log("binding " + b.describe + ": " + error);
 }
 
 void Runtime::Pause(bool paused) {
@@ -265,13 +267,13 @@ void Runtime::AdoptLayer(std::unique_ptr<Object> root) {
 }
 
 void Runtime::RefreshLabels() {
-  ForEachObject([](Object& o) {
+  ForEachObject([this](Object& o) {
     try {
-      if (!o.textKey().empty()) o.SetText(platform::Localization().Get(o.textKey()));
-      if (!o.labelKey.empty()) o.label = platform::Localization().Get(o.labelKey);
-      if (!o.confirmKey.empty()) o.confirm = platform::Localization().Get(o.confirmKey);
+      if (!o.textKey().empty()) o.SetText(services_.localization().Get(o.textKey()));
+      if (!o.labelKey.empty()) o.label = services_.localization().Get(o.labelKey);
+      if (!o.confirmKey.empty()) o.confirm = services_.localization().Get(o.confirmKey);
     } catch (const std::exception& e) {
-      platform::Log(std::string("label ") + o.id() + ": " + e.what());
+      services_.Log(std::string("label ") + o.id() + ": " + e.what());
     }
   });
 }

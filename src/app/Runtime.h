@@ -1,5 +1,6 @@
 // The runtime: builds scenes, runs the frame, routes presses to their bindings, and passes the
-// application's pause, focus and quit to every component.
+// application's pause, focus and quit to every component. It runs one game: the components it
+// builds are bound to that game's services.
 #pragma once
 
 #include <functional>
@@ -12,7 +13,7 @@
 #include "platform/Scene.h"
 
 namespace platform {
-class Assets;
+class Services;
 }
 
 namespace app {
@@ -20,7 +21,7 @@ namespace app {
 class Runtime : public platform::Engine {
  public:
   // `systemLanguage` is the device's language by name ("Russian", "English", …).
-  Runtime(const platform::Assets& assets, std::string systemLanguage);
+  Runtime(platform::Services& services, std::string systemLanguage);
   ~Runtime() override;
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
@@ -63,6 +64,7 @@ class Runtime : public platform::Engine {
   void QuitApplication();
 
   platform::Scene* scene() const { return scene_.get(); }
+  platform::Services& services() const { return services_; }
   bool quitRequested() const { return quitRequested_; }
   // An object of the scene, or one kept across scene changes.
   platform::Object* FindObject(const std::string& id) const;
@@ -97,7 +99,7 @@ class Runtime : public platform::Engine {
   void Observed(const platform::Object& source, const std::vector<platform::Binding>& bindings,
                 const platform::Json* value);
 
-  const platform::Assets& assets_;
+  platform::Services& services_;
   std::string systemLanguage_;
   std::unique_ptr<platform::Scene> scene_;
   std::vector<std::unique_ptr<platform::Object>> persistent_;

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "app/Game.h"
-#include "app/Registry.h"
 #include "core/DigitGrouping.h"
 #include "core/Healthbar.h"
 #include "core/LifeExtras.h"
@@ -24,6 +22,7 @@
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
 #include "platform/Reflect.h"
+#include "platform/Registry.h"
 #include "shops/BusinessController.h"
 #include "shops/GovernmentController.h"
 #include "shops/HealthController.h"
@@ -162,7 +161,7 @@ void SetText(platform::Object* o, const std::string& text) {
 float Fill(const platform::Object* image) { return image ? image->fillAmount() : 1.0f; }
 
 // Every message key, in both languages, or one fault listing all that are missing.
-std::string CheckMessageKeys() {
+std::string CheckMessageKeys(const platform::Services& services) {
   std::string missing;
   std::vector<std::string> keys = GameController::MessageKeys();
   keys.push_back(kSetAsideMessageKey);
@@ -171,13 +170,13 @@ std::string CheckMessageKeys() {
   for (const auto& [fault, key] : kSaveFaultKeys) keys.push_back(key);
   for (const std::string& key : keys)
     for (const char* language : {"Russian", "English"})
-      if (!platform::Localization().Has(language, key))
+      if (!services.localization().Has(language, key))
         missing += (missing.empty() ? "" : ", ") + key + " (" + language + ")";
   if (missing.empty()) return "";
   return "Localization: the game's messages are missing: " + missing;
 }
 
-const bool kMessageCheck = (app::AddStartupCheck(CheckMessageKeys), true);
+const bool kMessageCheck = (platform::AddStartupCheck(CheckMessageKeys), true);
 
 // The text of a key in the current language; a missing key is reported and shows as itself, so
 // a broken table can be seen on screen instead of ending the game.
@@ -190,20 +189,21 @@ const char* RussianPlural(int32_t n, const char* one, const char* few, const cha
   return many;
 }
 
-std::string Lookup(const std::string& key) {
+std::string Lookup(const platform::Services& services, const std::string& key) {
   try {
-    return platform::Localization().Get(key);
+    return services.localization().Get(key);
   } catch (const std::exception& e) {
-    platform::Log(std::string("GameController: ") + e.what());
+    services.Log(std::string("GameController: ") + e.what());
     return key;
   }
 }
 
 // "The life was not saved: there is no room left to save it".
-std::string WhyNotSaved(const std::string& messageKey, platform::SaveFault fault) {
+std::string WhyNotSaved(const platform::Services& services, const std::string& messageKey,
+                        platform::SaveFault fault) {
   for (const auto& [kind, key] : kSaveFaultKeys)
-    if (kind == fault) return Lookup(messageKey) + ": " + Lookup(key);
-  return Lookup(messageKey);
+    if (kind == fault) return Lookup(services, messageKey) + ": " + Lookup(services, key);
+  return Lookup(services, messageKey);
 }
 
 }  // namespace
@@ -308,13 +308,13 @@ void GameController::operations(V& v) {
 // ---- Lifecycle ----------------------------------------------------------------------------------
 
 void GameController::Awake() {
-  for (const Message& m : kMessages) this->*m.field = Lookup(m.key);
-  Instance = Self<GameController>();
-  if (platform::Prefs().HasKey(kSaveKey)) LoadGame();
+  for (const Message& m : kMessages) this->*m.field = Lookup(services(), m.key);
+  services().SetInstance(Self<GameController>());
+  if (services().prefs().HasKey(kSaveKey)) LoadGame();
   // Decided now, not before the first frame: a pause in between saves this life, and it must be
   // a whole one (a name, the age of 18, a fated age), not an empty record whose fated age of 0
   // would end it at once when continued.
-  newLife_ = !platform::Prefs().HasKey(kSaveKey);
+  newLife_ = !services().prefs().HasKey(kSaveKey);
   if (newLife_) {
     DrawNewLife();
     _year = 18;
@@ -324,12 +324,12 @@ void GameController::Awake() {
 void GameController::Start() {
   Show(MagicShopImageFilled, false);
   if (newLife_) Show(StartGamePanel, true);
-  platform::Clock::timeScale = 1;
+  services().clock().timeScale = 1;
 }
 
 void GameController::DrawNewLife() {
   generateNewRandomName();
-  dayToDie = platform::FreshRandom::Next(71, 100);
+  dayToDie = services().freshRandom().Range(71, 100);
 }
 
 void GameController::Update() {
@@ -379,9 +379,7 @@ void GameController::OnApplicationFocus(bool focused) {
 void GameController::OnApplicationQuit() { SaveGame(); }
 
 // The scene's widgets go with the scene; a published instance left behind would point at them.
-void GameController::OnDestroy() {
-  if (Instance.get() == this) Instance.reset();
-}
+void GameController::OnDestroy() { services().ReleaseInstance(this); }
 
 platform::Object* GameController::HealthImage() const {
   return healthbar ? healthbar->imgHealthBar : nullptr;
@@ -401,7 +399,7 @@ platform::Object* GameController::MoodImage() const {
 // a count, stepped here once a frame (after the frame's work, as a routine is): a frame costs the
 // same however long the countdown has run.
 void GameController::StartLoseTime() {
-  platform::RoutineScheduler::Current().NoteStart();
+  services().routines().NoteStart();
   if (timeLeft <= 0) return;
   const bool idle = countdown_.empty();
   JoinCountdown(1);
@@ -414,11 +412,11 @@ void GameController::StopLoseTime() {
 }
 
 void GameController::JoinCountdown(int64_t count) {
-  if (!countdown_.empty() && countdown_.back().waitStart == platform::Clock::time &&
-      countdown_.back().waitFrame == platform::Clock::frameCount)
+  if (!countdown_.empty() && countdown_.back().waitStart == services().clock().time &&
+      countdown_.back().waitFrame == services().clock().frameCount)
     countdown_.back().count += count;
   else
-    countdown_.push_back({platform::Clock::time, platform::Clock::frameCount, count});
+    countdown_.push_back({services().clock().time, services().clock().frameCount, count});
 }
 
 void GameController::StepCountdown() {
@@ -426,8 +424,8 @@ void GameController::StepCountdown() {
   for (CountdownGroup& group : countdown_) {
     // As a routine's wait of one second: over in the first later frame at which a second has
     // passed, allowing for the rounding of a sum of frame times.
-    if (group.waitFrame >= platform::Clock::frameCount ||
-        platform::Clock::time - group.waitStart + 1e-6 < 1.0)
+    if (group.waitFrame >= services().clock().frameCount ||
+        services().clock().time - group.waitStart + 1e-6 < 1.0)
       continue;
     due += group.count;
     group.count = 0;
@@ -447,7 +445,7 @@ void GameController::StepCountdown() {
 // frame with nothing due runs no routine.
 platform::Routine GameController::CountdownSteps() {
   while (!countdown_.empty()) {
-    const double due = countdown_.front().waitStart + 1.0 - platform::Clock::time;
+    const double due = countdown_.front().waitStart + 1.0 - services().clock().time;
     // A little early rather than a frame late (a wait is a float); each group's own test decides.
     co_await platform::WaitForSeconds(static_cast<float>(std::max(0.0, due - 1e-3)));
     StepCountdown();
@@ -478,8 +476,8 @@ void GameController::DayLive(int32_t dayPart) {
   _dayPart = 0;
   LifeStepScope day(lifeObserver, LifeStep::NewDay);
   currDayLive = Plus(currDayLive, 1);
-  int32_t draw = platform::FreshRandom::Next(0, 20);
-  platform::Log("Секретная лавка = 1, а выпало = " + platform::ToText(draw));
+  int32_t draw = services().freshRandom().Range(0, 20);
+  services().Log("Секретная лавка = 1, а выпало = " + platform::ToText(draw));
   if (draw == 1) {
     StartRoutine("TimerForMagicShop", TimerForMagicShop());
     Show(MagicShop, true);
@@ -537,7 +535,7 @@ void GameController::DayDraw() {
                    " " + platform::ToText(_day) + " " + RussianPlural(_day, "день", "дня", "дней");
   else
     DayLiveValue = platform::ToText(_year) + " лет " + platform::ToText(_day) + " дней";
-  if (ENLang())
+  if (ENLang(services()))
     DayLiveValue = platform::ToText(_year) + " years " + platform::ToText(_day) + " days";
 }
 
@@ -562,7 +560,7 @@ void GameController::SaveGame() {
   sv.sDayToDie = dayToDie;
   sv.sName = Name;
   sv.sRespectValue = RespectValue;
-  platform::PrefsStore& prefs = platform::Prefs();
+  platform::PrefsStore& prefs = services().prefs();
   prefs.SetString(kSaveKey, platform::WriteValue(sv).dump());
   LifeExtras extras;
   if (thingsController) {
@@ -580,8 +578,8 @@ void GameController::SaveGame() {
   // What is kept beside the record goes into the same write.
   if (lifeObserver) lifeObserver->LifeSaving();
   if (!prefs.Save()) {
-    platform::Log("GameController: the life was not saved: " + prefs.lastError());
-    ShowStatus(statusBox, WhyNotSaved(kNotSavedMessageKey, prefs.lastSaveFault()));
+    services().Log("GameController: the life was not saved: " + prefs.lastError());
+    ShowStatus(statusBox, WhyNotSaved(services(), kNotSavedMessageKey, prefs.lastSaveFault()));
   }
 }
 
@@ -618,7 +616,7 @@ std::vector<std::string> GameController::ReadSave(const std::string& text, Save&
 }
 
 void GameController::LoadGame() {
-  platform::PrefsStore& prefs = platform::Prefs();
+  platform::PrefsStore& prefs = services().prefs();
   std::string text = prefs.GetString(kSaveKey).value_or("");
   Save record;
   std::vector<std::string> errors = ReadSave(text, record);
@@ -649,14 +647,14 @@ void GameController::LoadGame() {
   if (!faults.empty()) {
     std::string all;
     for (const std::string& f : faults) all += (all.empty() ? "" : "; ") + f;
-    platform::Log("GameController: " + all);
-    if (!prefs.Save()) platform::Log("GameController: " + prefs.lastError());
+    services().Log("GameController: " + all);
+    if (!prefs.Save()) services().Log("GameController: " + prefs.lastError());
   }
   rules = RuleSet{};
   rules.name = extras.sRules.empty() ? "classic" : extras.sRules;
-  if (!GameRuleBook().Find(rules.name, rules))
-    platform::Log("GameController: no rule set \"" + platform::Excerpt(rules.name) +
-                  "\" in this game; the life goes on by the classic rules");
+  if (!GameRuleBook(services().assets()).Find(rules.name, rules))
+    services().Log("GameController: no rule set \"" + platform::Excerpt(rules.name) +
+                   "\" in this game; the life goes on by the classic rules");
   exchangeDrawnOn_ = extras.sExchangeDay;
   if (tradeController && exchangeDrawnOn_ >= 0) {
     tradeController->randomBottlePrice = extras.sBottlePrice;
@@ -673,7 +671,7 @@ void GameController::LoadGame() {
 // A save this game cannot read is never overwritten unseen: it is moved to a key of its own
 // (never over an earlier one) for whoever wants to mend it, and the player starts a new life.
 void GameController::SetAsideSave(const std::string& text, const std::vector<std::string>& errors) {
-  platform::PrefsStore& prefs = platform::Prefs();
+  platform::PrefsStore& prefs = services().prefs();
   std::string key = kSetAsideKey;
   for (int32_t n = 2; prefs.HasKey(key) && n < 1000000; ++n)
     key = std::string(kSetAsideKey) + "." + platform::ToText(n);
@@ -683,14 +681,14 @@ void GameController::SetAsideSave(const std::string& text, const std::vector<std
   for (const std::string& e : errors) all += (all.empty() ? "" : "; ") + e;
   if (!prefs.Save()) {
     // The copy is not stored: the player is not told it was.
-    platform::Log("GameController: the saved life cannot be read (" + all + ") nor set aside (" +
-                  prefs.lastError() + "); a new life begins");
-    ShowStatus(statusBox, WhyNotSaved(kNotSetAsideMessageKey, prefs.lastSaveFault()));
+    services().Log("GameController: the saved life cannot be read (" + all + ") nor set aside (" +
+                   prefs.lastError() + "); a new life begins");
+    ShowStatus(statusBox, WhyNotSaved(services(), kNotSetAsideMessageKey, prefs.lastSaveFault()));
     return;
   }
-  platform::Log("GameController: the saved life cannot be read (" + all + "); kept under \"" + key +
-                "\", a new life begins");
-  ShowStatus(statusBox, Lookup(kSetAsideMessageKey) + " (" + key + ")");
+  services().Log("GameController: the saved life cannot be read (" + all + "); kept under \"" +
+                 key + "\", a new life begins");
+  ShowStatus(statusBox, Lookup(services(), kSetAsideMessageKey) + " (" + key + ")");
 }
 
 // ---- Panels, new game and naming ----------------------------------------------------------------
@@ -743,13 +741,13 @@ void GameController::currPanelClose() { Show(currOpenedPanel, false); }
 
 void GameController::ProposeName(const std::vector<std::string>& names) {
   if (names.empty()) {
-    platform::Log("GameController: no names to choose from");
+    services().Log("GameController: no names to choose from");
     return;
   }
   int32_t count = names.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())
                       ? std::numeric_limits<int32_t>::max()
                       : static_cast<int32_t>(names.size());
-  const std::string& name = names[static_cast<size_t>(platform::FreshRandom::Next(0, count))];
+  const std::string& name = names[static_cast<size_t>(services().freshRandom().Range(0, count))];
   if (NamePlaceHolder) {
     NamePlaceHolder->SetText(name);
     Name = NamePlaceHolder->text();
@@ -759,8 +757,8 @@ void GameController::ProposeName(const std::vector<std::string>& names) {
 }
 
 void GameController::generateNewRandomName() {
-  if (RULang()) ProposeName(Names);
-  if (ENLang()) ProposeName(NamesEN);
+  if (RULang(services())) ProposeName(Names);
+  if (ENLang(services())) ProposeName(NamesEN);
 }
 
 void GameController::OnValueChanged(float value) {
@@ -777,20 +775,20 @@ void GameController::startNewGame() { Show(StartGamePanel, false); }
 void GameController::mainMenu() {
   SaveGame();
   left_ = true;
-  platform::LoadScene("MainMenu");
+  services().engine().LoadScene("MainMenu");
 }
 
 void GameController::panelLevelMainMenu() {
   left_ = true;
-  platform::LoadScene("MainMenu");
+  services().engine().LoadScene("MainMenu");
 }
 
 void GameController::LoseGame() {
   left_ = true;
-  platform::LoadScene("MainMenu");
-  platform::PrefsStore& prefs = platform::Prefs();
+  services().engine().LoadScene("MainMenu");
+  platform::PrefsStore& prefs = services().prefs();
   DeleteSavedLife(prefs, kSaveKey);
-  if (!prefs.Save()) platform::Log("GameController: " + prefs.lastError());
+  if (!prefs.Save()) services().Log("GameController: " + prefs.lastError());
 }
 
 STREETLIFE_COMPONENT(GameController)

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/LifeSteps.h"
+#include "core/RuleSet.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
-#include "core/RuleSet.h"
 
 namespace game {
 
@@ -124,8 +124,6 @@ class GameController : public platform::Component {
       v("sName", sName);
     }
   };
-
-  static inline std::shared_ptr<GameController> Instance;
 
   platform::Object* MagicShop = nullptr;
   Healthbar* healthbar = nullptr;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "app/Registry.h"
 #include "core/DigitGrouping.h"
 #include "core/GameController.h"
 #include "core/Healthbar.h"
@@ -18,6 +17,7 @@
 #include "platform/NumberText.h"
 #include "platform/PrefsStore.h"
 #include "platform/Reflect.h"
+#include "platform/Registry.h"
 #include "shops/JobController.h"
 
 namespace game {
@@ -154,7 +154,7 @@ void Journal::Awake() {
     }
   }
   if (gameController) gameController->lifeObserver = this;
-  engine_ = &platform::CurrentEngine();
+  engine_ = &services().engine();
   engine_->AddInputObserver(this);
   Load();
 }
@@ -293,7 +293,7 @@ void Journal::Catch() {
   Gather(pending, now);
   baseline_ = now;
   if (!pending.entry.HasChanges()) return;
-  pending.entry.what = Localized("Journal.OnItsOwn");
+  pending.entry.what = Localized(services(), "Journal.OnItsOwn");
   pending.entry.source = LifeTotals::SourceName(Source::Other);
   Write(std::move(pending.entry), Source::Other, false, false);
 }
@@ -340,7 +340,7 @@ void Journal::End() {
 void Journal::Event(const std::string& key) {
   JournalEntry e;
   Date(e);
-  e.what = Localized(key);
+  e.what = Localized(services(), key);
   e.source = LifeTotals::SourceName(Source::Other);
   Write(std::move(e), Source::Other, false, true);
 }
@@ -458,7 +458,7 @@ void Journal::AfterInput(const platform::Object& /*source*/) {
 }
 
 std::string Journal::StepName(LifeStep step) const {
-  return Localized(std::string("Journal.Step.") + Info(step).key);
+  return Localized(services(), std::string("Journal.Step.") + Info(step).key);
 }
 
 void Journal::StepBegins(LifeStep step) {
@@ -487,7 +487,7 @@ void Journal::LifeSaving() {
   record.version = kVersion;
   record.totals = totals;
   record.entries.assign(entries.end() - static_cast<std::ptrdiff_t>(Shown()), entries.end());
-  platform::Prefs().SetString(kJournalKey, platform::WriteValue(record).dump());
+  services().prefs().SetString(kJournalKey, platform::WriteValue(record).dump());
 }
 
 std::vector<std::string> Journal::ReadRecord(const std::string& text, JournalRecord& out) {
@@ -508,7 +508,7 @@ std::vector<std::string> Journal::ReadRecord(const std::string& text, JournalRec
 }
 
 void Journal::Load() {
-  platform::PrefsStore& prefs = platform::Prefs();
+  platform::PrefsStore& prefs = services().prefs();
   // A journal belongs to the saved life it was written with; without one it is a new life's.
   if (!prefs.HasKey(kSaveKey) || !prefs.HasKey(kJournalKey)) return;
   const std::string text = prefs.GetString(kJournalKey).value_or("");
@@ -525,8 +525,8 @@ void Journal::Load() {
 // Like an unreadable save: never overwritten unseen, moved to a key of its own (never over an
 // earlier one), and the player is told; the life itself goes on with an empty journal.
 void Journal::SetAside(const std::string& text, const std::vector<std::string>& errors) {
-  const std::string key = KeepAside(platform::Prefs(), kJournalKey, text, errors);
-  ShowStatus(StatusBox(), Localized("Journal.SetAside") + " (" + key + ")");
+  const std::string key = KeepAside(services(), kJournalKey, text, errors);
+  ShowStatus(StatusBox(), Localized(services(), "Journal.SetAside") + " (" + key + ")");
 }
 
 // ---- The panel
@@ -555,12 +555,12 @@ void Journal::Older() {
   Redraw();
 }
 
-std::string Journal::AgeText(LifeQuarter quarter) {
+std::string Journal::AgeText(const platform::Services& services, LifeQuarter quarter) {
   const int64_t days = quarter / 4;
   const int64_t years = days / 360;
   const int64_t rest = days % 360;
-  return platform::ToText(years) + " " + Plural("Journal.Years", years) + " " +
-         platform::ToText(rest) + " " + Plural("Journal.Days", rest);
+  return platform::ToText(years) + " " + Plural(services, "Journal.Years", years) + " " +
+         platform::ToText(rest) + " " + Plural(services, "Journal.Days", rest);
 }
 
 namespace {
@@ -574,27 +574,31 @@ void Amount(Lines& out, int64_t amount, const std::string& unit) {
   Append(amount > 0 ? out.gains : out.losses, Signed(amount) + " " + unit);
 }
 
-Lines ChangeLines(const JournalEntry& e, const std::string& rub, const std::string& usd) {
+Lines ChangeLines(const platform::Services& services, const JournalEntry& e, const std::string& rub,
+                  const std::string& usd) {
   Lines l;
   Amount(l, e.roubles, rub);
   Amount(l, e.dollars, usd);
-  Amount(l, e.bottles, Plural("Journal.Bottles", e.bottles));
-  Amount(l, e.respect, Localized("Journal.Respect"));
-  Amount(l, e.health, "% " + Localized("Journal.Health"));
-  Amount(l, e.satiety, "% " + Localized("Journal.Satiety"));
-  Amount(l, e.mood, "% " + Localized("Journal.Mood"));
-  for (const std::string& f : e.gained) Append(l.gains, "+ " + Localized("Journal.Thing." + f));
-  for (const std::string& f : e.lost) Append(l.losses, "- " + Localized("Journal.Thing." + f));
+  Amount(l, e.bottles, Plural(services, "Journal.Bottles", e.bottles));
+  Amount(l, e.respect, Localized(services, "Journal.Respect"));
+  Amount(l, e.health, "% " + Localized(services, "Journal.Health"));
+  Amount(l, e.satiety, "% " + Localized(services, "Journal.Satiety"));
+  Amount(l, e.mood, "% " + Localized(services, "Journal.Mood"));
+  for (const std::string& f : e.gained)
+    Append(l.gains, "+ " + Localized(services, "Journal.Thing." + f));
+  for (const std::string& f : e.lost)
+    Append(l.losses, "- " + Localized(services, "Journal.Thing." + f));
   return l;
 }
 
-std::string DayHeader(const JournalEntry& e) {
-  return platform::ToText(e.year) + " " + Plural("Journal.Years", e.year) + " " +
-         platform::ToText(e.day) + " " + Plural("Journal.Days", e.day);
+std::string DayHeader(const platform::Services& services, const JournalEntry& e) {
+  return platform::ToText(e.year) + " " + Plural(services, "Journal.Years", e.year) + " " +
+         platform::ToText(e.day) + " " + Plural(services, "Journal.Days", e.day);
 }
 
-std::string TitleLine(const JournalEntry& e) {
-  std::string line = Fill(Localized("Journal.Quarter"), platform::ToText(e.quarter)) + " " + e.what;
+std::string TitleLine(const platform::Services& services, const JournalEntry& e) {
+  std::string line =
+      Fill(Localized(services, "Journal.Quarter"), platform::ToText(e.quarter)) + " " + e.what;
   std::string messages;
   for (const std::string& m : e.messages) messages += (messages.empty() ? "" : " / ") + m;
   if (!messages.empty()) line += " — " + messages;
@@ -615,7 +619,7 @@ void Journal::Redraw() {
       continue;
     }
     const JournalEntry& e = entries[entries.size() - 1 - i];
-    const Lines l = ChangeLines(e, rub, usd);
+    const Lines l = ChangeLines(services(), e, rub, usd);
     std::string text = e.what;
     std::string changes = l.gains;
     Append(changes, l.losses);
@@ -640,10 +644,10 @@ void Journal::Redraw() {
       return newer.year != e.year || newer.day != e.day;
     }();
     platform::Object* day = At(rowDays, r);
-    SetText(day, DayHeader(e));
+    SetText(day, DayHeader(services(), e));
     Show(day, newDay);
-    SetText(title, TitleLine(e));
-    const Lines l = ChangeLines(e, rub, usd);
+    SetText(title, TitleLine(services(), e));
+    const Lines l = ChangeLines(services(), e, rub, usd);
     platform::Object* gains = At(rowGains, r);
     platform::Object* losses = At(rowLosses, r);
     SetText(gains, l.gains);

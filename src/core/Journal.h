@@ -167,7 +167,7 @@ class Journal : public platform::Component, public platform::InputObserver, publ
   static std::vector<std::string> ReadRecord(const std::string& text, JournalRecord& out);
 
   // The age of a moment: "18 лет 5 дней" / "18 years 5 days", with the language's plurals.
-  static std::string AgeText(LifeQuarter quarter);
+  static std::string AgeText(const platform::Services& services, LifeQuarter quarter);
   static LifeQuarter QuarterOf(int32_t year, int32_t month, int32_t day, int32_t dayPart);
 
  private:

@@ -53,21 +53,23 @@ std::vector<std::string> ReadRecords(const std::string& text, LifeRecords& out) 
   return errors;
 }
 
-LifeRecords LoadRecords(platform::PrefsStore& prefs, std::string& setAsideKey) {
+LifeRecords LoadRecords(const platform::Services& services, std::string& setAsideKey) {
+  platform::PrefsStore& prefs = services.prefs();
   setAsideKey.clear();
   LifeRecords records;
   if (!prefs.HasKey(kRecordsKey)) return records;
   const std::string text = prefs.GetString(kRecordsKey).value_or("");
   const std::vector<std::string> errors = ReadRecords(text, records);
   if (errors.empty()) return records;
-  setAsideKey = KeepAside(prefs, kRecordsKey, text, errors);
+  setAsideKey = KeepAside(services, kRecordsKey, text, errors);
   return LifeRecords{};
 }
 
-bool StoreRecords(platform::PrefsStore& prefs, const LifeRecords& records) {
+bool StoreRecords(const platform::Services& services, const LifeRecords& records) {
+  platform::PrefsStore& prefs = services.prefs();
   prefs.SetString(kRecordsKey, platform::WriteValue(records).dump());
   if (prefs.Save()) return true;
-  platform::Log("LifeRecords: the records were not saved: " + prefs.lastError());
+  services.Log("LifeRecords: the records were not saved: " + prefs.lastError());
   return false;
 }
 

@@ -10,7 +10,8 @@
 
 namespace platform {
 class PrefsStore;
-}
+class Services;
+}  // namespace platform
 
 namespace game {
 
@@ -48,8 +49,8 @@ std::vector<std::string> ReadRecords(const std::string& text, LifeRecords& out);
 
 // The records of the store. One that cannot be read is kept aside like an unreadable save (its
 // new key in `setAsideKey`) and a fresh set is returned.
-LifeRecords LoadRecords(platform::PrefsStore& prefs, std::string& setAsideKey);
+LifeRecords LoadRecords(const platform::Services& services, std::string& setAsideKey);
 // Writes them and saves the store; false when the store refused.
-bool StoreRecords(platform::PrefsStore& prefs, const LifeRecords& records);
+bool StoreRecords(const platform::Services& services, const LifeRecords& records);
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/Registry.h"
 #include "core/DigitGrouping.h"
 #include "core/GameController.h"
 #include "core/Journal.h"
@@ -10,6 +9,7 @@
 #include "core/Localized.h"
 #include "platform/NumberText.h"
 #include "platform/PrefsStore.h"
+#include "platform/Registry.h"
 #include "platform/Share.h"
 
 namespace game {
@@ -51,12 +51,13 @@ std::string Money(int64_t roubles, int64_t dollars, const std::string& rub, cons
   return s;
 }
 
-std::string Line(const std::string& key, const std::string& value) {
-  return Localized(key) + ": " + value;
+std::string Line(const platform::Services& services, const std::string& key,
+                 const std::string& value) {
+  return Localized(services, key) + ": " + value;
 }
 
-std::string OrNone(const std::string& value) {
-  return value.empty() ? Localized("Summary.None") : value;
+std::string OrNone(const platform::Services& services, const std::string& value) {
+  return value.empty() ? Localized(services, "Summary.None") : value;
 }
 
 }  // namespace
@@ -96,18 +97,20 @@ void LifeSummary::Compose() {
 
   std::vector<std::string> out;
   const LifeQuarter now = Journal::QuarterOf(g._year, g._month, g.currDayLive, g._dayPart);
-  out.push_back(
-      Line("Summary.Age", Journal::AgeText(now) + (reason.empty() ? "" : " — " + reason)));
+  out.push_back(Line(services(), "Summary.Age",
+                     Journal::AgeText(services(), now) + (reason.empty() ? "" : " — " + reason)));
   const int64_t days = t.QuartersLived() / 4;
-  out.push_back(Line("Summary.Days", platform::ToText(days) + " " + Plural("Journal.Days", days)));
-  out.push_back(Line("Summary.Peak",
-                     GroupDigits(t.peakWorth) + " " + rub +
-                         (t.peakQuarter >= 0 ? " (" + Journal::AgeText(t.peakQuarter) + ")" : "")));
-  out.push_back(Line("Summary.Home", OrNone(g.PropertValue)));
-  out.push_back(Line("Summary.Transport", OrNone(g.TransportValue)));
-  out.push_back(Line("Summary.Job", OrNone(t.bestJob)));
+  out.push_back(Line(services(), "Summary.Days",
+                     platform::ToText(days) + " " + Plural(services(), "Journal.Days", days)));
+  out.push_back(Line(
+      services(), "Summary.Peak",
+      GroupDigits(t.peakWorth) + " " + rub +
+          (t.peakQuarter >= 0 ? " (" + Journal::AgeText(services(), t.peakQuarter) + ")" : "")));
+  out.push_back(Line(services(), "Summary.Home", OrNone(services(), g.PropertValue)));
+  out.push_back(Line(services(), "Summary.Transport", OrNone(services(), g.TransportValue)));
+  out.push_back(Line(services(), "Summary.Job", OrNone(services(), t.bestJob)));
   for (const bool spent : {false, true}) {
-    out.push_back(Localized(spent ? "Summary.Spent" : "Summary.Earned"));
+    out.push_back(Localized(services(), spent ? "Summary.Spent" : "Summary.Earned"));
     bool any = false;
     for (const Group& group : Groups()) {
       int64_t roubles = 0, dollars = 0;
@@ -118,15 +121,16 @@ void LifeSummary::Compose() {
       }
       if (roubles == 0 && dollars == 0) continue;
       any = true;
-      out.push_back("  " + Line(std::string("Summary.Source.") + group.key,
+      out.push_back("  " + Line(services(), std::string("Summary.Source.") + group.key,
                                 Money(roubles, dollars, rub, usd, spent)));
     }
-    if (!any) out.push_back("  " + Localized("Summary.None"));
+    if (!any) out.push_back("  " + Localized(services(), "Summary.None"));
   }
   auto largest = [&](const char* key, int64_t amount, const std::string& what, LifeQuarter when) {
-    if (when < 0) return Line(key, Localized("Summary.None"));
-    return Line(key,
-                Signed(amount) + " " + rub + " — " + what + " (" + Journal::AgeText(when) + ")");
+    if (when < 0) return Line(services(), key, Localized(services(), "Summary.None"));
+    return Line(services(), key,
+                Signed(amount) + " " + rub + " — " + what + " (" +
+                    Journal::AgeText(services(), when) + ")");
   };
   out.push_back(
       largest("Summary.LargestGain", t.largestGain, t.largestGainWhat, t.largestGainQuarter));
@@ -134,14 +138,14 @@ void LifeSummary::Compose() {
       largest("Summary.LargestLoss", -t.largestLoss, t.largestLossWhat, t.largestLossQuarter));
 
   // The records: this life counts once, however often its end screen shows.
-  platform::PrefsStore& prefs = platform::Prefs();
   std::string asideKey;
-  LifeRecords records = LoadRecords(prefs, asideKey);
+  LifeRecords records = LoadRecords(services(), asideKey);
   const std::vector<Record> set = AddLife(records, t, !t.ended);
   t.ended = true;
-  StoreRecords(prefs, records);
+  StoreRecords(services(), records);
   std::vector<std::string> news;
-  if (!asideKey.empty()) news.push_back(Localized("Records.SetAside") + " (" + asideKey + ")");
+  if (!asideKey.empty())
+    news.push_back(Localized(services(), "Records.SetAside") + " (" + asideKey + ")");
   static const std::pair<Record, const char*> kNames[] = {
       {Record::LongestLife, "Records.New.LongestLife"},
       {Record::RichestPeak, "Records.New.RichestPeak"},
@@ -149,9 +153,9 @@ void LifeSummary::Compose() {
       {Record::MostFromGambling, "Records.New.MostFromGambling"}};
   for (Record r : set)
     for (const auto& [record, key] : kNames)
-      if (r == record) news.push_back(Localized(key));
+      if (r == record) news.push_back(Localized(services(), key));
 
-  text = Localized("Summary.Title") + (g.Name.empty() ? "" : " — " + g.Name) + "\n";
+  text = Localized(services(), "Summary.Title") + (g.Name.empty() ? "" : " — " + g.Name) + "\n";
   for (size_t i = 0; i < out.size(); ++i) {
     text += out[i] + "\n";
     if (i < lines.size() && lines[i]) {
@@ -172,20 +176,20 @@ void LifeSummary::Compose() {
 
 void LifeSummary::Share() {
   if (text.empty()) Compose();
-  const platform::Shared shared = platform::Sharing().Share(text);
+  const platform::Shared shared = services().share().Share(text);
   std::string result;
   switch (shared.where) {
     case platform::Shared::Where::Sheet:
-      result = Localized("Summary.Shared.Sheet");
+      result = Localized(services(), "Summary.Shared.Sheet");
       break;
     case platform::Shared::Where::Clipboard:
-      result = Localized("Summary.Shared.Clipboard");
+      result = Localized(services(), "Summary.Shared.Clipboard");
       break;
     case platform::Shared::Where::File:
-      result = Fill(Localized("Summary.Shared.File"), shared.path);
+      result = Fill(Localized(services(), "Summary.Shared.File"), shared.path);
       break;
     case platform::Shared::Where::Nowhere:
-      result = Localized("Summary.Shared.Failed") +
+      result = Localized(services(), "Summary.Shared.Failed") +
                (shared.error.empty() ? "" : " (" + shared.error + ")");
       break;
   }

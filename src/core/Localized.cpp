@@ -8,11 +8,11 @@
 
 namespace game {
 
-std::string Localized(const std::string& key) {
+std::string Localized(const platform::Services& services, const std::string& key) {
   try {
-    return platform::Localization().Get(key);
+    return services.localization().Get(key);
   } catch (const std::exception& e) {
-    platform::Log(std::string("Localized: ") + e.what());
+    services.Log(std::string("Localized: ") + e.what());
     return key;
   }
 }

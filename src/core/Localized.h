@@ -5,17 +5,19 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Services.h"
+
 namespace game {
 
 // The text of `key`; a missing key is logged and shows as itself, so a broken table can be seen
 // on screen instead of ending the game.
-std::string Localized(const std::string& key);
+std::string Localized(const platform::Services& services, const std::string& key);
 
 // `key` + ".One", ".Few" or ".Many" by the Russian rule (1 день, 2 дня, 5 дней, 11 дней, 21 день);
 // an English table gives ".Few" the same text as ".Many".
 std::string PluralKey(const std::string& key, int64_t n);
-inline std::string Plural(const std::string& key, int64_t n) {
-  return Localized(PluralKey(key, n));
+inline std::string Plural(const platform::Services& services, const std::string& key, int64_t n) {
+  return Localized(services, PluralKey(key, n));
 }
 
 // `pattern` with "{0}" replaced by `value`.

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "app/Game.h"
 #include "platform/Assets.h"
 #include "platform/Json.h"
+#include "platform/Registry.h"
+#include "platform/Services.h"
 
 namespace game {
 
@@ -128,22 +129,19 @@ bool RuleBook::Find(const std::string& name, RuleSet& out) const {
   return false;
 }
 
-RuleBook GameRuleBook() {
+RuleBook GameRuleBook(const platform::Assets& assets) {
   RuleBook book;
   std::vector<std::string> errors;
-  if (const platform::Assets* assets = &platform::GetAssets())
-    RuleBook::Load(*assets, book, errors);
+  RuleBook::Load(assets, book, errors);
   return book;
 }
 
 // A broken rules file stops the game at start-up with its faults, as a broken scene does.
 [[maybe_unused]] const bool kChecked = [] {
-  app::AddStartupCheck([]() -> std::string {
-    const platform::Assets* assets = &platform::GetAssets();
-    if (!assets) return "";
+  platform::AddStartupCheck([](const platform::Services& services) -> std::string {
     RuleBook book;
     std::vector<std::string> errors;
-    if (RuleBook::Load(*assets, book, errors)) return "";
+    if (RuleBook::Load(services.assets(), book, errors)) return "";
     std::string all;
     for (const std::string& e : errors) all += (all.empty() ? "" : "\n") + e;
     return all;

@@ -47,7 +47,7 @@ class RuleBook {
   std::vector<std::vector<std::string>> setRules_ = {{}};
 };
 
-// The rule sets of the game's assets (read once per call; the file is small).
-RuleBook GameRuleBook();
+// The rule sets of a game's assets (read once per call; the file is small).
+RuleBook GameRuleBook(const platform::Assets& assets);
 
 }  // namespace game

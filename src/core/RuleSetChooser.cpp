@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/Registry.h"
 #include "core/GameController.h"
 #include "core/RuleSet.h"
 #include "platform/DebugLog.h"
 #include "platform/Localization.h"
+#include "platform/Registry.h"
 
 namespace game {
 
@@ -27,7 +27,7 @@ void RuleSetChooser::Start() { Show(); }
 
 void RuleSetChooser::NextRuleSet() {
   if (!gameController) return;
-  const RuleBook book = GameRuleBook();
+  const RuleBook book = GameRuleBook(services().assets());
   const std::vector<std::string>& names = book.setNames();
   auto it = std::find(names.begin(), names.end(), gameController->rules.name);
   const std::string next =
@@ -42,9 +42,9 @@ void RuleSetChooser::Show() {
   const std::string& name = gameController->rules.name;
   std::string text = name;
   try {
-    text = platform::Localization().Get("Rules.Set." + name);
+    text = services().localization().Get("Rules.Set." + name);
   } catch (const std::exception& e) {
-    platform::Log(std::string("RuleSetChooser: ") + e.what());
+    services().Log(std::string("RuleSetChooser: ") + e.what());
   }
   ruleSetText->SetText(text);
 }

@@ -1,8 +1,8 @@
 #include "core/Satietybar.h"
 
-#include "app/Registry.h"
 #include "core/GameController.h"
 #include "core/VitalBar.h"
+#include "platform/Registry.h"
 
 namespace game {
 

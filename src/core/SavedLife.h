@@ -10,6 +10,7 @@
 #include "platform/NumberText.h"
 #include "platform/PrefsStore.h"
 #include "platform/Reflect.h"
+#include "platform/Services.h"
 
 namespace game {
 
@@ -55,7 +56,7 @@ std::vector<std::string> ReadKept(const std::string& key, const std::string& tex
 // Moves an unreadable `text` of `key` to "<key>.corrupt" (then ".2", ".3", …, never over an
 // earlier one) for whoever wants to mend it, deletes `key`, logs why and saves the store. Returns
 // the key it went to.
-std::string KeepAside(platform::PrefsStore& prefs, const std::string& key, const std::string& text,
-                      const std::vector<std::string>& errors);
+std::string KeepAside(const platform::Services& services, const std::string& key,
+                      const std::string& text, const std::vector<std::string>& errors);
 
 }  // namespace game

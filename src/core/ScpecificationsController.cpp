@@ -1,7 +1,7 @@
 #include "core/ScpecificationsController.h"
 
-#include "app/Registry.h"
 #include "core/GameController.h"
+#include "platform/Registry.h"
 
 namespace game {
 

@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "app/Game.h"
-#include "app/Registry.h"
 #include "core/GameController.h"
 #include "core/StatusBox.h"
 #include "core/Texts.h"
@@ -12,6 +11,7 @@
 #include "platform/Localization.h"
 #include "platform/NumberText.h"
 #include "platform/PrefsStore.h"
+#include "platform/Registry.h"
 
 namespace game {
 
@@ -39,11 +39,15 @@ constexpr int kCodeLength = 8;
 
 const char* const kTexts[] = {"Seed.Code", "Seed.None", "Seed.BadCode", "Seed.Unreadable"};
 
-std::string Lookup(const std::string& key) { return LookupText("SeededLife", key); }
+std::string Lookup(const platform::Services& services, const std::string& key) {
+  return LookupText(services, "SeededLife", key);
+}
 
-std::string CheckTexts() { return MissingTexts(SeededLife::TextKeys(), "the life code's"); }
+std::string CheckTexts(const platform::Services& services) {
+  return MissingTexts(services, SeededLife::TextKeys(), "the life code's");
+}
 
-const bool kTextCheck = (app::AddStartupCheck(CheckTexts), true);
+const bool kTextCheck = (platform::AddStartupCheck(CheckTexts), true);
 
 // FNV-1a: which save a key was written beside.
 std::string Fingerprint(const std::string& text) {
@@ -151,7 +155,7 @@ std::vector<std::string> SeededLife::ReadKey(const std::string& text, const std:
 }
 
 void SeededLife::Begin(uint64_t seed) {
-  platform::LifeSeed* life = platform::CurrentLifeSeed();
+  platform::LifeSeed* life = services().lifeSeed();
   if (!life) return;
   life->Begin(seed & kSeedMask);
   if (gameController) gameController->DrawNewLife();
@@ -162,14 +166,14 @@ void SeededLife::ShowCode() {
   const std::string code = LifeCode();
   if (!codeText) return;
   if (code.empty()) {
-    codeText->SetText(Lookup("Seed.None"));
+    codeText->SetText(Lookup(services(), "Seed.None"));
     return;
   }
-  codeText->SetText(FillText("SeededLife", "Seed.Code", {{"code", code}}));
+  codeText->SetText(FillText(services(), "SeededLife", "Seed.Code", {{"code", code}}));
 }
 
 std::string SeededLife::LifeCode() {
-  platform::LifeSeed* life = platform::CurrentLifeSeed();
+  platform::LifeSeed* life = services().lifeSeed();
   const std::optional<platform::LifePosition> p = life ? life->position() : std::nullopt;
   return p ? CodeOf(p->seed) : "";
 }
@@ -178,9 +182,9 @@ void SeededLife::Awake() {
   // Before GameController's (the scene lists this component first), whose new life draws its
   // name and fated age as it wakes: they must come from the seed already. A life is new, as
   // GameController decides it, when there is no save it can read.
-  platform::LifeSeed* life = platform::CurrentLifeSeed();
+  platform::LifeSeed* life = services().lifeSeed();
   if (!life) return;
-  platform::PrefsStore& prefs = platform::Prefs();
+  platform::PrefsStore& prefs = services().prefs();
   const std::optional<std::string> saved = prefs.GetString(kSaveKey);
   GameController::Save readable;
   if (!saved || !GameController::ReadSave(*saved, readable).empty()) {
@@ -201,24 +205,24 @@ void SeededLife::Awake() {
   // Kept for whoever wants to look, never read again; the life goes on unseeded.
   std::string all;
   for (const std::string& f : faults) all += (all.empty() ? "" : "; ") + f;
-  platform::Log(std::string("SeededLife: ") + kKey + " set aside as " + kSetAsideKey + ": " + all);
+  services().Log(std::string("SeededLife: ") + kKey + " set aside as " + kSetAsideKey + ": " + all);
   prefs.SetString(kSetAsideKey, *key);
   prefs.DeleteKey(kKey);
-  if (!prefs.Save()) platform::Log("SeededLife: " + prefs.lastError());
+  if (!prefs.Save()) services().Log("SeededLife: " + prefs.lastError());
   unreadable_ = true;
 }
 
 void SeededLife::Start() {
   ShowCode();
-  if (unreadable_) ShowStatus(statusBox, Lookup("Seed.Unreadable"));
+  if (unreadable_) ShowStatus(statusBox, Lookup(services(), "Seed.Unreadable"));
 }
 
 void SeededLife::SaveKey(bool force) {
-  platform::PrefsStore& prefs = platform::Prefs();
+  platform::PrefsStore& prefs = services().prefs();
   const std::optional<std::string> save = prefs.GetString(kSaveKey);
   if (!force && save.value_or("") == savedWith_) return;
   savedWith_ = save.value_or("");
-  platform::LifeSeed* life = platform::CurrentLifeSeed();
+  platform::LifeSeed* life = services().lifeSeed();
   const std::optional<platform::LifePosition> p = life ? life->position() : std::nullopt;
   // A life that is gone, or goes on unseeded, leaves no key that a later save could take for
   // its own.
@@ -227,7 +231,7 @@ void SeededLife::SaveKey(bool force) {
   else
     prefs.SetString(kKey, WriteKey(*p, *save));
   if (!prefs.Save())
-    platform::Log("SeededLife: the life's seed was not saved: " + prefs.lastError());
+    services().Log("SeededLife: the life's seed was not saved: " + prefs.lastError());
 }
 
 // The save is written in the same events, by GameController, which the scene lists first.
@@ -243,7 +247,7 @@ void SeededLife::OnDestroy() {
   // Leaving through "save and leave" wrote the save just now; leaving without saving did not,
   // and the key stays the one written beside the save that is there.
   SaveKey(false);
-  if (platform::LifeSeed* life = platform::CurrentLifeSeed()) life->End();
+  if (platform::LifeSeed* life = services().lifeSeed()) life->End();
 }
 
 namespace {
@@ -262,7 +266,7 @@ void SeededLife::ReplayCode(std::string code) {
   if (!Choosing(gameController)) return;
   const std::optional<uint64_t> seed = SeedOfCode(code);
   if (!seed) {
-    ShowStatus(statusBox, Lookup("Seed.BadCode"));
+    ShowStatus(statusBox, Lookup(services(), "Seed.BadCode"));
     return;
   }
   Begin(*seed);

@@ -5,18 +5,20 @@
 
 namespace game {
 
-std::string LookupText(const std::string& who, const std::string& key) {
+std::string LookupText(const platform::Services& services, const std::string& who,
+                       const std::string& key) {
   try {
-    return platform::Localization().Get(key);
+    return services.localization().Get(key);
   } catch (const std::exception& e) {
-    platform::Log(who + ": " + e.what());
+    services.Log(who + ": " + e.what());
     return key;
   }
 }
 
-std::string FillText(const std::string& who, const std::string& key,
+std::string FillText(const platform::Services& services, const std::string& who,
+                     const std::string& key,
                      const std::vector<std::pair<std::string, std::string>>& values) {
-  std::string text = LookupText(who, key);
+  std::string text = LookupText(services, who, key);
   for (const auto& [name, value] : values) {
     const std::string mark = "{" + name + "}";
     for (size_t at = text.find(mark); at != std::string::npos;
@@ -26,11 +28,12 @@ std::string FillText(const std::string& who, const std::string& key,
   return text;
 }
 
-std::string MissingTexts(const std::vector<std::string>& keys, const std::string& whose) {
+std::string MissingTexts(const platform::Services& services, const std::vector<std::string>& keys,
+                         const std::string& whose) {
   std::string missing;
   for (const std::string& key : keys)
     for (const char* language : {"Russian", "English"})
-      if (!platform::Localization().Has(language, key))
+      if (!services.localization().Has(language, key))
         missing += (missing.empty() ? "" : ", ") + key + " (" + language + ")";
   return missing.empty() ? "" : "Localization: " + whose + " texts are missing: " + missing;
 }

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "app/Registry.h"
 #include "core/GameController.h"
 #include "platform/DebugLog.h"
+#include "platform/Registry.h"
 #include "shops/ThePropertyController.h"
 #include "shops/TransportController.h"
 
@@ -75,8 +75,8 @@ void Climb(ThingsController& things, const Ladder& ladder, const std::vector<Ite
     if (!(things.*ladder[i])) continue;
     if (i >= catalogue.size()) {
       if (!warned)
-        platform::Log(std::string("ThingsController: the ") + what + " catalogue has " +
-                      std::to_string(catalogue.size()) + " items, the possessions need 6");
+        things.services().Log(std::string("ThingsController: the ") + what + " catalogue has " +
+                              std::to_string(catalogue.size()) + " items, the possessions need 6");
       warned = true;
       continue;
     }

@@ -12,8 +12,8 @@ void VitalBarUpdate(platform::Object* image, GameController* gameController,
   gameController->StartLoseTime();
   // The texts come from the published instance; the scene's reference is the same object, and
   // falls in for it when a bar is driven on its own.
-  const GameController& table =
-      GameController::Instance ? *GameController::Instance : *gameController;
+  const GameController* published = gameController->services().Instance<GameController>();
+  const GameController& table = published ? *published : *gameController;
   if (gameController->textEndReason)
     gameController->textEndReason->SetText(table.*messages.endReason);
   if (textAttention) {

@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "app/Registry.h"
 #include "core/GameController.h"
 #include "core/Healthbar.h"
 #include "core/Moodbar.h"
@@ -11,6 +10,7 @@
 #include "platform/AdSettings.h"
 #include "platform/DebugLog.h"
 #include "platform/NumberText.h"
+#include "platform/Registry.h"
 #include "shops/CatalogueShop.h"
 
 namespace game {
@@ -67,14 +67,14 @@ int64_t AdBanner::BonusFor(int32_t percent, int64_t money) {
 }
 
 void AdBanner::Awake() {
-  const platform::AdSettings& settings = platform::CurrentAdSettings();
+  const platform::AdSettings& settings = services().adSettings();
   appID = settings.applicationId;
   bannerID = settings.bannerId;
   videoID = settings.bonusVideoId;
   videRestoreLifeID = settings.restoreVideoId;
   platform::AdProperties properties;
   properties.isTesting = true;
-  ad = &platform::Ads();
+  ad = &services().ads();
 
   using platform::AdChannel;
   auto handler = [this](void (AdBanner::*fn)(std::string, std::string)) {
@@ -97,11 +97,11 @@ void AdBanner::Awake() {
 
 void AdBanner::Start() {
   if (TimerImageFilled) TimerImageFilled->SetActive(false);
-  platform::Log("AdBanner: adverts started, bonus " + platform::ToText(BonusValue) + "%");
+  services().Log("AdBanner: adverts started, bonus " + platform::ToText(BonusValue) + "%");
 }
 
 void AdBanner::Update() {
-  if (BonusAd::Instance) BonusAd::Instance->TextUpdate();
+  if (services().Instance<BonusAd>()) services().Instance<BonusAd>()->TextUpdate();
   if (TimerImageFilled && TimerImageFilled->fillAmount() <= 0) {
     StopRoutine("IRewardedTimer");
     if (BonusButton) BonusButton->SetInteractable(true);
@@ -133,20 +133,20 @@ void AdBanner::ShowRewardVideoRestore() {
 
 void AdBanner::Rewarded() {
   RewardedVideoBonus = false;
-  GameController* game = GameController::Instance.get();
+  GameController* game = services().Instance<GameController>();
   if (!game) return;
   LifeStepScope step(game->lifeObserver, LifeStep::Bonus);
   // Saturating: a fortune near the 64-bit limit stays a fortune instead of wrapping into a debt.
   const bool flat = game->MoneyValue == 0 && !game->rules.bonusAtZeroLikeAny;
   CatalogueShop::Add(game->MoneyValue,
                      flat ? kBonusWhenBroke : BonusFor(BonusValue, game->MoneyValue));
-  if (BonusAd::Instance && BonusAd::Instance->BonusPanel)
-    BonusAd::Instance->BonusPanel->SetActive(false);
+  if (services().Instance<BonusAd>() && services().Instance<BonusAd>()->BonusPanel)
+    services().Instance<BonusAd>()->BonusPanel->SetActive(false);
 }
 
 void AdBanner::RewardedRestore() {
   RewardedVideoRestore = false;
-  GameController* game = GameController::Instance.get();
+  GameController* game = services().Instance<GameController>();
   LifeStepScope step(game ? game->lifeObserver : nullptr, LifeStep::Restore);
   if (LoseScreen) LoseScreen->SetActive(false);
   if (healthbar) healthbar->SetHealth(0.25f);
@@ -172,26 +172,26 @@ platform::Routine AdBanner::IRewardedTimer() {
 }
 
 void AdBanner::onBannerEvent(std::string eventName, std::string msg) {
-  platform::Log("AdBanner.onBannerEvent: " + eventName + " " + msg);
+  services().Log("AdBanner.onBannerEvent: " + eventName + " " + msg);
 }
 
 void AdBanner::onBannerLoaded(std::string eventName, std::string msg) {
-  platform::Log("AdBanner.onBannerLoaded: " + eventName + " " + msg);
+  services().Log("AdBanner.onBannerLoaded: " + eventName + " " + msg);
   isBannerLoaded = eventName == platform::AdEvent::AdLoaded;
 }
 
 void AdBanner::onInterstitialEvent(std::string eventName, std::string msg) {
-  platform::Log("AdBanner.onInterstitialEvent: " + eventName + " " + msg);
+  services().Log("AdBanner.onInterstitialEvent: " + eventName + " " + msg);
   if (eventName == platform::AdEvent::AdLoaded && ad) ad->ShowInterstitial();
 }
 
 void AdBanner::onRewardedVideoEvent(std::string eventName, std::string msg) {
-  platform::Log("AdBanner.onRewardedVideoEvent: " + eventName + " " + msg);
+  services().Log("AdBanner.onRewardedVideoEvent: " + eventName + " " + msg);
 }
 
 // One completed video pays every reward still pending, the bonus first.
 void AdBanner::onRewardedFinished(std::string eventName, std::string msg) {
-  platform::Log("AdBanner.onRewardedFinished: " + eventName + " " + msg);
+  services().Log("AdBanner.onRewardedFinished: " + eventName + " " + msg);
   if (eventName != platform::AdEvent::RewardedVideoCompleted) return;
   if (RewardedVideoBonus) {
     Rewarded();
@@ -201,7 +201,7 @@ void AdBanner::onRewardedFinished(std::string eventName, std::string msg) {
 }
 
 void AdBanner::onNativeBannerEvent(std::string eventName, std::string msg) {
-  platform::Log("AdBanner.onNativeBannerEvent: " + eventName + " " + msg);
+  services().Log("AdBanner.onNativeBannerEvent: " + eventName + " " + msg);
 }
 
 }  // namespace game

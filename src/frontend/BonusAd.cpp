@@ -1,10 +1,10 @@
 #include "frontend/BonusAd.h"
 
-#include "app/Registry.h"
 #include "core/DigitGrouping.h"
 #include "core/GameController.h"
 #include "frontend/AdBanner.h"
 #include "frontend/MenuController.h"
+#include "platform/Registry.h"
 
 namespace game {
 
@@ -23,11 +23,9 @@ void BonusAd::operations(V& v) {
 
 STREETLIFE_COMPONENT(BonusAd)
 
-void BonusAd::Start() { Instance = Self<BonusAd>(); }
+void BonusAd::Start() { services().SetInstance(Self<BonusAd>()); }
 
-void BonusAd::OnDestroy() {
-  if (Instance.get() == this) Instance.reset();
-}
+void BonusAd::OnDestroy() { services().ReleaseInstance(this); }
 
 void BonusAd::TextUpdate() {
   if (!gameController || !BonusPanelText) return;
@@ -35,13 +33,13 @@ void BonusAd::TextUpdate() {
   if (money != 0) {
     // The same figure a completed video adds, grouped like the money on screen.
     const std::string amount = GroupDigits(AdBanner::BonusFor(BonusValue, money));
-    if (RULang())
+    if (RULang(services()))
       BonusPanelText->SetText("<b>Получить: </b>+" + amount + " " + gameController->CurrencyRUB);
-    if (ENLang())
+    if (ENLang(services()))
       BonusPanelText->SetText("<b> Receive: </b>+" + amount + " " + gameController->CurrencyRUB);
   } else {
-    if (RULang()) BonusPanelText->SetText("Получить: + 10 000 RUB");
-    if (ENLang()) BonusPanelText->SetText("Receive: + 10 000 RUB");
+    if (RULang(services())) BonusPanelText->SetText("Получить: + 10 000 RUB");
+    if (ENLang(services())) BonusPanelText->SetText("Receive: + 10 000 RUB");
   }
 }
 

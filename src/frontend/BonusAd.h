@@ -12,12 +12,10 @@ namespace game {
 
 class GameController;
 
+// The game's one offer (services().Instance<BonusAd>()): set before the first frame; cleared when
+// this one goes with its scene, since the offer's widgets and game state go with it.
 class BonusAd : public platform::Component {
  public:
-  // Set before the first frame; cleared when this one goes with its scene, since the offer's
-  // widgets and game state go with it.
-  static inline std::shared_ptr<BonusAd> Instance;
-
   GameController* gameController = nullptr;
   int32_t BonusValue = 0;
   platform::Object* BonusPanel = nullptr;

@@ -1,11 +1,10 @@
 #include "frontend/LifeTransfer.h"
 
-#include "app/Game.h"
-#include "app/Registry.h"
 #include "core/LifeCode.h"
 #include "core/Texts.h"
 #include "platform/DebugLog.h"
 #include "platform/PrefsStore.h"
+#include "platform/Registry.h"
 #include "platform/Share.h"
 
 namespace game {
@@ -35,14 +34,11 @@ const char* const kTexts[] = {"Transfer.Imported", "Transfer.Truncated", "Transf
                               "Transfer.NotSaved", "Transfer.Exported",  "Transfer.Copied",
                               "Transfer.Shared",   "Transfer.SavedTo",   "Transfer.Failed"};
 
-std::string Text(const std::string& key,
-                 const std::vector<std::pair<std::string, std::string>>& values = {}) {
-  return FillText("LifeTransfer", key, values);
+std::string CheckTexts(const platform::Services& services) {
+  return MissingTexts(services, LifeTransfer::TextKeys(), "the life transfer's");
 }
 
-std::string CheckTexts() { return MissingTexts(LifeTransfer::TextKeys(), "the life transfer's"); }
-
-const bool kTextCheck = (app::AddStartupCheck(CheckTexts), true);
+const bool kTextCheck = (platform::AddStartupCheck(CheckTexts), true);
 
 void Show(platform::Object* o, bool shown) {
   if (o) o->SetActive(shown);
@@ -75,6 +71,11 @@ std::string LifeTransfer::Message(const LifeCodeResult& r) {
   return r.detail;
 }
 
+std::string LifeTransfer::Text(const std::string& key,
+                               const std::vector<std::pair<std::string, std::string>>& values) {
+  return FillText(services(), "LifeTransfer", key, values);
+}
+
 void LifeTransfer::Say(const std::string& text) {
   if (messageText) messageText->SetText(text);
 }
@@ -87,7 +88,7 @@ void LifeTransfer::OpenTransfer() {
 void LifeTransfer::CloseTransfer() { Show(panel, false); }
 
 void LifeTransfer::ExportLife() {
-  const LifeCodeResult r = LifeCode::Export(platform::Prefs(), code_);
+  const LifeCodeResult r = LifeCode::Export(services().prefs(), code_);
   if (!r.ok()) {
     code_.clear();
     if (codeText) codeText->SetText("");
@@ -101,7 +102,7 @@ void LifeTransfer::ExportLife() {
 void LifeTransfer::ShareCode() {
   if (code_.empty()) ExportLife();
   if (code_.empty()) return;
-  const platform::Shared shared = platform::Sharing().Share(code_);
+  const platform::Shared shared = services().share().Share(code_);
   switch (shared.where) {
     case platform::Shared::Where::Sheet:
       Say(Text("Transfer.Shared"));
@@ -113,15 +114,15 @@ void LifeTransfer::ShareCode() {
       Say(Text("Transfer.SavedTo", {{"path", shared.path}}));
       return;
     case platform::Shared::Where::Nowhere:
-      platform::Log("LifeTransfer: the code was not shared: " + shared.error);
+      services().Log("LifeTransfer: the code was not shared: " + shared.error);
       Say(Text("Transfer.Failed"));
       return;
   }
 }
 
 void LifeTransfer::ImportLife(std::string code) {
-  const LifeCodeResult r = LifeCode::Import(platform::Prefs(), code);
-  platform::Log("LifeTransfer: import: " + LifeCode::Describe(r));
+  const LifeCodeResult r = LifeCode::Import(services().prefs(), code);
+  services().Log("LifeTransfer: import: " + LifeCode::Describe(r));
   Say(Message(r));
   if (r.ok()) {
     code_.clear();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
@@ -35,9 +36,11 @@ class LifeTransfer : public platform::Component {
 
   static const std::vector<std::string>& TextKeys();
   // The player's words for what came of an import or an export.
-  static std::string Message(const LifeCodeResult& result);
+  std::string Message(const LifeCodeResult& result);
 
  private:
+  std::string Text(const std::string& key,
+                   const std::vector<std::pair<std::string, std::string>>& values = {});
   void Say(const std::string& text);
   std::string code_;  // the code exported last
 };

@@ -1,12 +1,12 @@
 #include "frontend/MenuController.h"
 
-#include "app/Registry.h"
 #include "core/SavedLife.h"
 #include "platform/Assets.h"
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
 #include "platform/Localization.h"
 #include "platform/PrefsStore.h"
+#include "platform/Registry.h"
 
 namespace game {
 
@@ -31,29 +31,29 @@ void MenuController::operations(V& v) {
 }
 
 void MenuController::Awake() {
-  Instance = Self<MenuController>();
-  platform::LocalizationTable& table = platform::Localization();
+  services().SetInstance(Self<MenuController>());
+  platform::LocalizationTable& table = services().localization();
   if (!table.isRead()) {
     try {
-      table.ReadFolder(platform::GetAssets(), "Localization");
+      table.ReadFolder(services().assets(), "Localization");
     } catch (const std::exception& e) {
-      platform::Log(std::string("MenuController: ") + e.what());
+      services().Log(std::string("MenuController: ") + e.what());
     }
   }
   // Chosen afresh every time the menu is built: the language is never stored.
-  const std::string system = platform::SystemLanguage();
+  const std::string system = services().engine().SystemLanguage();
   if (system == "Russian")
     ChangeLanRU();
   else
     ChangeLanEN();
-  platform::Log(system);
+  services().Log(system);
 }
 
-void MenuController::Start() { platform::DontDestroyOnLoad(localizationObject); }
+void MenuController::Start() { services().engine().DontDestroyOnLoad(localizationObject); }
 
 void MenuController::Update() {
   if (!buttonContinueGame) return;
-  const bool saved = platform::Prefs().HasKey(SaveName);
+  const bool saved = services().prefs().HasKey(SaveName);
   buttonContinueGame->SetInteractable(saved);
   platform::Color c = buttonContinueGame->color();
   c.a = saved ? 1.0f : 0.5f;
@@ -64,33 +64,33 @@ void MenuController::Update() {
 // life is saved must not find the old one again.
 void MenuController::StartNewGame() {
   DeleteSave();
-  platform::LoadScene(GameScene);
-  platform::Log("SV - deleted");
+  services().engine().LoadScene(GameScene);
+  services().Log("SV - deleted");
 }
 
-void MenuController::ContinueGame() { platform::LoadScene(GameScene); }
+void MenuController::ContinueGame() { services().engine().LoadScene(GameScene); }
 
 void MenuController::ChangeLanRU() {
-  platform::Localization().SetLanguage("Russian");
+  services().localization().SetLanguage("Russian");
   RULang = true;
   ENLang = false;
 }
 
 void MenuController::ChangeLanEN() {
-  platform::Localization().SetLanguage("English");
+  services().localization().SetLanguage("English");
   RULang = false;
   ENLang = true;
 }
 
 void MenuController::ExitGame() {
-  platform::Quit();
-  platform::Log("Quit");
+  services().engine().Quit();
+  services().Log("Quit");
 }
 
 void MenuController::DeleteSave() {
-  platform::PrefsStore& prefs = platform::Prefs();
+  platform::PrefsStore& prefs = services().prefs();
   DeleteSavedLife(prefs, SaveName);
-  if (!prefs.Save()) platform::Log("MenuController: " + prefs.lastError());
+  if (!prefs.Save()) services().Log("MenuController: " + prefs.lastError());
 }
 
 STREETLIFE_COMPONENT(MenuController)

@@ -9,11 +9,10 @@
 
 namespace game {
 
+// The game's services hold it, not borrow it (services().Instance<MenuController>()): the game
+// scene reads the language flags after the menu scene is gone.
 class MenuController : public platform::Component {
  public:
-  // Held, not borrowed: the game scene reads the language flags after the menu scene is gone.
-  static inline std::shared_ptr<MenuController> Instance;
-
   platform::Object* buttonContinueGame = nullptr;
   std::string GameScene = "GameScene";
   std::string SaveName = "SV";
@@ -38,9 +37,14 @@ class MenuController : public platform::Component {
   void DeleteSave();
 };
 
-// The language flags as the game scene sees them; false when no menu has run (tests of one
-// component on its own).
-inline bool RULang() { return MenuController::Instance && MenuController::Instance->RULang; }
-inline bool ENLang() { return MenuController::Instance && MenuController::Instance->ENLang; }
+// The language flags as the game scene sees them; false when no menu has run in this game.
+inline bool RULang(const platform::Services& services) {
+  const MenuController* menu = services.Instance<MenuController>();
+  return menu && menu->RULang;
+}
+inline bool ENLang(const platform::Services& services) {
+  const MenuController* menu = services.Instance<MenuController>();
+  return menu && menu->ENLang;
+}
 
 }  // namespace game

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "app/Registry.h"
 #include "core/DigitGrouping.h"
 #include "core/Journal.h"
 #include "core/LifeRecords.h"
 #include "core/Localized.h"
 #include "platform/NumberText.h"
 #include "platform/PrefsStore.h"
+#include "platform/Registry.h"
 
 namespace game {
 
@@ -29,21 +29,22 @@ STREETLIFE_COMPONENT(RecordsPanel)
 
 void RecordsPanel::Open() {
   std::string asideKey;
-  const LifeRecords r = LoadRecords(platform::Prefs(), asideKey);
-  const std::string none = Localized("Summary.None");
-  const std::string rub = Localized("Other.CurrencyRUB");
-  auto line = [](const char* key, const std::string& value) {
-    return Localized(key) + ": " + value;
+  const LifeRecords r = LoadRecords(services(), asideKey);
+  const std::string none = Localized(services(), "Summary.None");
+  const std::string rub = Localized(services(), "Other.CurrencyRUB");
+  auto line = [this](const char* key, const std::string& value) {
+    return Localized(services(), key) + ": " + value;
   };
   const std::string texts[] = {
       line("Records.Lives", platform::ToText(r.livesPlayed)),
-      line("Records.LongestLife", r.longestLife < 0 ? none : Journal::AgeText(r.longestLife)),
+      line("Records.LongestLife",
+           r.longestLife < 0 ? none : Journal::AgeText(services(), r.longestLife)),
       line("Records.RichestPeak",
            r.livesPlayed > 0 ? GroupDigits(r.richestPeak) + " " + rub : none),
-      line("Records.FastestOffice", r.fastestOffice < 0
-                                        ? none
-                                        : platform::ToText(r.fastestOffice) + " " +
-                                              Plural("Records.Quarters", r.fastestOffice)),
+      line("Records.FastestOffice",
+           r.fastestOffice < 0 ? none
+                               : platform::ToText(r.fastestOffice) + " " +
+                                     Plural(services(), "Records.Quarters", r.fastestOffice)),
       line("Records.MostFromGambling", r.gambled ? Signed(r.mostFromGambling) + " " + rub : none),
   };
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -53,7 +54,8 @@ void RecordsPanel::Open() {
   }
   if (notice) {
     notice->SetActive(!asideKey.empty());
-    notice->SetText(asideKey.empty() ? "" : Localized("Records.SetAside") + " (" + asideKey + ")");
+    notice->SetText(
+        asideKey.empty() ? "" : Localized(services(), "Records.SetAside") + " (" + asideKey + ")");
   }
   if (panel) panel->SetActive(true);
 }

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "app/Registry.h"
 #include "core/DigitGrouping.h"
 #include "core/GameController.h"
 #include "platform/Localization.h"
 #include "platform/NumberText.h"
+#include "platform/Registry.h"
 #include "platform/Routine.h"
 
 namespace game {
@@ -24,8 +24,8 @@ int64_t Percent(const platform::Object* bar) {
 
 bool Empty(const platform::Object* bar) { return bar && !(bar->fillAmount() > 0); }
 
-std::string Localized(const std::string& key, const std::string& fallback) {
-  const platform::LocalizationTable& table = platform::Localization();
+std::string Localized(const platform::LocalizationTable& table, const std::string& key,
+                      const std::string& fallback) {
   return table.Has(table.language(), key) ? table.Get(key) : fallback;
 }
 
@@ -83,12 +83,12 @@ void StateHeader::Update() {
   for (platform::Object* b : bars) empty += Empty(b) ? 1 : 0;
   std::string text;
   if (empty > 0) {
-    const double fps = platform::Clock::deltaTime > 0 ? 1.0 / platform::Clock::deltaTime : 60.0;
+    const double fps = services().clock().deltaTime > 0 ? 1.0 / services().clock().deltaTime : 60.0;
     const int running =
         static_cast<int>(std::min<int64_t>(g->countdownStarts(), std::numeric_limits<int>::max()));
     const double t = SecondsToEnd(running, empty, fps, g->timeLeft);
     const int32_t seconds = std::isfinite(t) ? static_cast<int32_t>(std::ceil(t)) : 0;
-    std::string pattern = Localized("Screen.Alarm", "{0} s to the end");
+    std::string pattern = Localized(services().localization(), "Screen.Alarm", "{0} s to the end");
     size_t at = pattern.find("{0}");
     text = at == std::string::npos
                ? pattern

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/Registry.h"
 #include "core/GameController.h"
 #include "core/StatusBox.h"
 #include "gambling/Row.h"
 #include "platform/DebugLog.h"
 #include "platform/NumberText.h"
+#include "platform/Registry.h"
 #include "shops/CatalogueShop.h"
 
 namespace game {
@@ -85,9 +85,9 @@ bool GambleGame::AllAtRest() const {
 
 void GambleGame::Start() {
   if (!ReelsReady())
-    platform::Log("GambleGame " + id() + ": needs three reels in rows, has " +
-                  platform::ToText(static_cast<int64_t>(rows.size())) +
-                  " (or an unset one); the machine stays still");
+    services().Log("GambleGame " + id() + ": needs three reels in rows, has " +
+                   platform::ToText(static_cast<int64_t>(rows.size())) +
+                   " (or an unset one); the machine stays still");
 }
 
 void GambleGame::Update() {
@@ -107,9 +107,9 @@ void GambleGame::Update() {
 }
 
 void GambleGame::OnMachineClick() {
-  GameController* g = GameController::Instance.get();
+  GameController* g = services().Instance<GameController>();
   if (!g || !ReelsReady()) {
-    platform::Log("GambleGame.OnMachineClick: no game state or no reels; tap ignored");
+    services().Log("GambleGame.OnMachineClick: no game state or no reels; tap ignored");
     return;
   }
   // The handle's swing counts as part of the spin: a second tap in it would pay for a second pull
@@ -129,7 +129,7 @@ platform::Routine GambleGame::PullHandle() {
     co_await platform::WaitForSeconds(0.1f);
   }
   prizeOwed_ = true;
-  HandlePulled.Fire();
+  HandlePulled(services()).Fire();
   for (float angle : {0.0f, 5.0f, 10.0f}) {
     if (handle) handle->Rotate(-angle);
     co_await platform::WaitForSeconds(0.1f);
@@ -144,7 +144,7 @@ void GambleGame::CheckResults() {
   // Paid once per pull, however often the stop is evaluated.
   if (prizeOwed_) {
     prizeOwed_ = false;
-    if (GameController* g = GameController::Instance.get()) {
+    if (GameController* g = services().Instance<GameController>()) {
       LifeStepScope step(g->lifeObserver, LifeStep::SlotResult);
       CatalogueShop::Add(g->MoneyValue, prizeValue);
     }

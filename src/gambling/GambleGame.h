@@ -1,5 +1,5 @@
 // The slot machine: a tap pays the spin price and pulls the handle; the pull sets every reel
-// spinning through the class-wide HandlePulled event; when all three reels rest again the machine
+// spinning through the game's HandlePulled event; when all three reels rest again the machine
 // reads them, shows "Prize: " and the prize, and pays it.
 #pragma once
 
@@ -18,7 +18,7 @@ namespace game {
 
 class Row;
 
-// A class-wide event whose handlers take no arguments. Handlers are added and removed one at a
+// An event whose handlers take no arguments. Handlers are added and removed one at a
 // time, by the owner that added them; firing calls each in the order added.
 class PullEvent {
  public:
@@ -41,7 +41,10 @@ class PullEvent {
 
 class GambleGame : public platform::Component {
  public:
-  static inline PullEvent HandlePulled;
+  // The game's one pull event, shared by the machine and its reels.
+  static PullEvent& HandlePulled(platform::Services& services) {
+    return services.Single<PullEvent>();
+  }
 
   int32_t spinPrice = 0;  // MoneyValue must exceed it for a pull; a pull takes it
   platform::Object* statusBox = nullptr;

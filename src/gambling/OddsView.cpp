@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "app/Game.h"
-#include "app/Registry.h"
 #include "core/GameController.h"
 #include "core/Texts.h"
 #include "core/ThingsController.h"
@@ -17,6 +16,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Localization.h"
 #include "platform/NumberText.h"
+#include "platform/Registry.h"
 #include "shops/HealthController.h"
 #include "shops/JobController.h"
 #include "shops/MealDrinksController.h"
@@ -59,9 +59,9 @@ const char* const kKeys[] = {"Odds.SlotLine",    "Odds.SlotReturn",  "Odds.Wheel
                              "Odds.WheelReturn", "Odds.Refused",     "Odds.Theft",
                              "Odds.Shift",       "Odds.NeedRespect", "Odds.Unchecked"};
 
-std::string Fill(const std::string& key,
+std::string Fill(const platform::Services& services, const std::string& key,
                  std::initializer_list<std::pair<std::string, std::string>> values) {
-  return FillText("OddsView", key, values);
+  return FillText(services, "OddsView", key, values);
 }
 
 // A symbol by the name the reels show it under in the player's language (their label lists the
@@ -86,9 +86,11 @@ void Put(platform::Object* o, const std::string& text) {
   o->SetActive(true);
 }
 
-std::string CheckTextKeys() { return MissingTexts(OddsView::TextKeys(), "the odds view's"); }
+std::string CheckTextKeys(const platform::Services& services) {
+  return MissingTexts(services, OddsView::TextKeys(), "the odds view's");
+}
 
-const bool kTextCheck = (app::AddStartupCheck(CheckTextKeys), true);
+const bool kTextCheck = (platform::AddStartupCheck(CheckTextKeys), true);
 
 }  // namespace
 
@@ -114,7 +116,7 @@ void OddsView::Update() {
 
 void OddsView::Refresh() {
   if (!gameController) return;
-  const bool russian = RULang();
+  const bool russian = RULang(services());
   const int64_t money = gameController->MoneyValue;
   const int32_t respect = gameController->RespectValue;
   const bool amulet = thingsController && thingsController->Amulet;
@@ -134,7 +136,7 @@ void OddsView::Refresh() {
   for (size_t i = 0; haveReels && i < 3; ++i) turning = turning || !gambleGame->rows[i]->rowStopped;
   if (turning && !inputs_.empty()) return;
 
-  std::string inputs = platform::Localization().language() + "|" +
+  std::string inputs = services().localization().language() + "|" +
                        (haveReels ? gambleGame->rows[0]->reel->label : "") + "|" +
                        platform::ToText(money) + "|" + platform::ToText(respect) + "|" +
                        (amulet ? "a" : "-");
@@ -157,15 +159,15 @@ void OddsView::Refresh() {
         continue;
       }
       const odds::SlotLine& line = slot.lines[i];
-      Put(slotLines[i],
-          Fill("Odds.SlotLine", {{"symbol", SymbolName(line.symbol, gambleGame->rows[0]->reel)},
-                                 {"chance", percent(line.chance)},
-                                 {"prize", platform::ToText(line.prize)}}));
+      Put(slotLines[i], Fill(services(), "Odds.SlotLine",
+                             {{"symbol", SymbolName(line.symbol, gambleGame->rows[0]->reel)},
+                              {"chance", percent(line.chance)},
+                              {"prize", platform::ToText(line.prize)}}));
     }
     const std::string price = platform::ToText(gambleGame->spinPrice);
-    Put(slotReturn, slot.allowed ? Fill("Odds.SlotReturn",
+    Put(slotReturn, slot.allowed ? Fill(services(), "Odds.SlotReturn",
                                         {{"price", price}, {"value", amount(slot.expectedReturn)}})
-                                 : Fill("Odds.Refused", {{"price", price}}));
+                                 : Fill(services(), "Odds.Refused", {{"price", price}}));
   }
 
   if (wheel) {
@@ -175,26 +177,29 @@ void OddsView::Refresh() {
         if (wheelLines[i]) wheelLines[i]->SetActive(false);
         continue;
       }
-      Put(wheelLines[i], Fill("Odds.WheelLine", {{"sector", w.sectors[i].text},
-                                                 {"chance", percent(w.sectors[i].chance)}}));
+      Put(wheelLines[i],
+          Fill(services(), "Odds.WheelLine",
+               {{"sector", w.sectors[i].text}, {"chance", percent(w.sectors[i].chance)}}));
     }
     const std::string price = platform::ToText(wheel->wheelPrice);
-    Put(wheelReturn, w.allowed ? Fill("Odds.WheelReturn", {{"price", price},
-                                                           {"money", platform::ToText(money)},
-                                                           {"value", amount(w.expectedChange)}})
-                               : Fill("Odds.Refused", {{"price", price}}));
+    Put(wheelReturn, w.allowed ? Fill(services(), "Odds.WheelReturn",
+                                      {{"price", price},
+                                       {"money", platform::ToText(money)},
+                                       {"value", amount(w.expectedChange)}})
+                               : Fill(services(), "Odds.Refused", {{"price", price}}));
   }
 
   const auto arrestText = [&](const std::string& key, const std::string& name, odds::Risk risk,
                               int32_t entryOdds) {
     const odds::ArrestOdds a = odds::ArrestOddsFor(risk, entryOdds, respect, money);
-    if (a.refused) return Fill("Odds.NeedRespect", {{"name", name}});
+    if (a.refused) return Fill(services(), "Odds.NeedRespect", {{"name", name}});
     if (risk == odds::Risk::RiskyShift && respect < Specifications::kArrestRespect)
-      return Fill("Odds.Unchecked", {{"name", name}});
-    return Fill(key, {{"name", name},
-                      {"chance", percent(a.fine)},
-                      {"fine", platform::ToText(a.fineAmount)},
-                      {"value", amount(a.expectedFine)}});
+      return Fill(services(), "Odds.Unchecked", {{"name", name}});
+    return Fill(services(), key,
+                {{"name", name},
+                 {"chance", percent(a.fine)},
+                 {"fine", platform::ToText(a.fineAmount)},
+                 {"value", amount(a.expectedFine)}});
   };
   // A theft takes the amulet's odds once the hero wears it.
   if (mealDrinksController && mealStealIndex >= 0 &&

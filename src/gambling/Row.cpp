@@ -3,10 +3,10 @@
 #include <cmath>
 #include <memory>
 
-#include "app/Registry.h"
 #include "gambling/GambleGame.h"
 #include "platform/NumberText.h"
 #include "platform/Random.h"
+#include "platform/Registry.h"
 
 namespace game {
 
@@ -78,12 +78,12 @@ void Row::Awake() {
   rowStopped = true;
   // Held weakly: a reel that goes away without its OnDestroy must never be called.
   std::weak_ptr<platform::Component> self = weak_from_this();
-  GambleGame::HandlePulled.Add(this, [self, this] {
+  GambleGame::HandlePulled(services()).Add(this, [self, this] {
     if (self.lock()) StartRotating();
   });
 }
 
-void Row::OnDestroy() { GambleGame::HandlePulled.Remove(this); }
+void Row::OnDestroy() { GambleGame::HandlePulled(services()).Remove(this); }
 
 void Row::StartRotating() {
   stoppedSlot.clear();
@@ -100,7 +100,7 @@ platform::Routine Row::Rotate() {
     step();
     co_await platform::WaitForSeconds(timeInterval);
   }
-  randomValue = RoundUpToThree(platform::Random::Range(kSlowDrawMin, kSlowDrawEnd));
+  randomValue = RoundUpToThree(services().random().Range(kSlowDrawMin, kSlowDrawEnd));
   // Single-precision products, rounded halves to even: R = 66 slows after step 16, not 17.
   const float r = static_cast<float>(randomValue);
   const int32_t slower = platform::RoundToInt(r * 0.25f);

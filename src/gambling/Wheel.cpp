@@ -2,12 +2,12 @@
 
 #include <limits>
 
-#include "app/Registry.h"
 #include "core/GameController.h"
 #include "core/StatusBox.h"
 #include "platform/DebugLog.h"
 #include "platform/NumberText.h"
 #include "platform/Random.h"
+#include "platform/Registry.h"
 #include "shops/CatalogueShop.h"
 
 namespace game {
@@ -120,9 +120,9 @@ void Wheel::Start() {
 }
 
 void Wheel::GameStart() {
-  GameController* g = GameController::Instance.get();
+  GameController* g = services().Instance<GameController>();
   if (!g || !wheel) {
-    platform::Log("Wheel.GameStart: no game state or no wheel object; press ignored");
+    services().Log("Wheel.GameStart: no game state or no wheel object; press ignored");
     return;
   }
   if (g->MoneyValue > wheelPrice && spinAllowed) {
@@ -137,7 +137,7 @@ void Wheel::GameStart() {
 
 platform::Routine Wheel::Spin() {
   spinAllowed = false;
-  randomValue = platform::Random::Range(kStepDrawMin, kStepDrawEnd);
+  randomValue = services().random().Range(kStepDrawMin, kStepDrawEnd);
   timeInterval = 0.1f;
   // Single-precision products, rounded halves to even: R = 21 slows after steps 10 and 18.
   const float r = static_cast<float>(randomValue);
@@ -160,7 +160,7 @@ void Wheel::ApplySector() {
   const Sector* s = SectorAt(finalAngle);
   if (!s) return;
   if (winText) winText->SetText(s->text);
-  GameController* g = GameController::Instance.get();
+  GameController* g = services().Instance<GameController>();
   LifeStepScope step(g ? g->lifeObserver : nullptr, LifeStep::WheelResult);
   if (g) g->MoneyValue = MoneyAfter(finalAngle, g->MoneyValue);
   if (s->effect == Effect::HalfPrice) {

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "app/Registry.h"
 #include "core/DigitGrouping.h"
 #include "core/GameController.h"
 #include "core/StatusBox.h"
@@ -11,6 +10,7 @@
 #include "platform/DebugLog.h"
 #include "platform/NumberText.h"
 #include "platform/Random.h"
+#include "platform/Registry.h"
 #include "shops/CatalogueShop.h"
 
 namespace game {
@@ -86,7 +86,7 @@ void TradeController::Update() {
 }
 
 std::string TradeController::RandomBottlePrice() {
-  randomBottlePrice = platform::Random::Range(int32_t{1}, int32_t{10});
+  randomBottlePrice = services().random().Range(int32_t{1}, int32_t{10});
   return ShowBottlePrice();
 }
 
@@ -99,15 +99,15 @@ void TradeController::ShowPrices() {
 std::string TradeController::ShowBottlePrice() {
   if (!bottleCounter) return "";
   const std::string price = platform::ToText(randomBottlePrice);
-  if (RULang())
+  if (RULang(services()))
     bottleCounter->SetText("1 бутылка = " + price + " " +
                            (gameController ? gameController->CurrencyRUB : std::string()));
-  if (ENLang()) bottleCounter->SetText("1 bottle = " + price + " RUB");
+  if (ENLang(services())) bottleCounter->SetText("1 bottle = " + price + " RUB");
   return bottleCounter->text();
 }
 
 std::string TradeController::RandomDollarPrice(int32_t id) {
-  if (id != 1) randomDollarPrice = platform::Random::Range(int32_t{30}, int32_t{60});
+  if (id != 1) randomDollarPrice = services().random().Range(int32_t{30}, int32_t{60});
   return ShowDollarPrice(id);
 }
 
@@ -141,7 +141,7 @@ void TradeController::SellBottles(int32_t divisor, const char* where) {
   }
   // Bottles sold at price 0 would vanish for nothing.
   if (randomBottlePrice <= 0) {
-    platform::Log(std::string(where) + ": no bottle price drawn yet; nothing sold");
+    services().Log(std::string(where) + ": no bottle price drawn yet; nothing sold");
     return;
   }
   const int32_t part = g.BottlesValue / divisor;
@@ -161,7 +161,7 @@ void TradeController::SellMoney(int32_t divisor, const char* where) {
     return;
   }
   if (randomDollarPrice <= 0) {
-    platform::Log(std::string(where) + ": no dollar rate drawn yet; nothing exchanged");
+    services().Log(std::string(where) + ": no dollar rate drawn yet; nothing exchanged");
     return;
   }
   const int64_t part = g.MoneyValue / divisor;
@@ -182,7 +182,7 @@ void TradeController::SellDollars(int32_t divisor, const char* where) {
   // At a rate not above the spread the sale would take roubles from the hero instead of paying
   // him; before the first draw the rate is 0.
   if (static_cast<double>(randomDollarPrice) + kDollarSpread <= 0) {
-    platform::Log(std::string(where) + ": no dollar rate drawn yet; nothing exchanged");
+    services().Log(std::string(where) + ": no dollar rate drawn yet; nothing exchanged");
     return;
   }
   const int64_t part = g.DollarsValue / divisor;

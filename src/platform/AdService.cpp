@@ -7,15 +7,7 @@
 
 namespace platform {
 
-namespace {
-TestAdService g_fallback;
-AdService* g_ads = nullptr;
-}  // namespace
-
 std::unique_ptr<Object> AdService::TakeScreenLayer() { return nullptr; }
-
-void SetAdService(AdService* service) { g_ads = service; }
-AdService& Ads() { return g_ads ? *g_ads : g_fallback; }
 
 void AdEventHub::AddHandler(AdChannel channel, const Component* owner, AdHandler handler) {
   handlers_.push_back({channel, owner, std::move(handler)});

@@ -84,9 +84,6 @@ class AdService {
   virtual std::unique_ptr<Object> TakeScreenLayer();
 };
 
-void SetAdService(AdService* service);
-AdService& Ads();
-
 // A test double: records the calls, reports "ready" when told, and delivers events queued with
 // Emit at the next Tick.
 class TestAdService : public AdService {

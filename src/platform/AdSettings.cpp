@@ -9,11 +9,6 @@ namespace platform {
 
 namespace {
 
-AdSettings& Current() {
-  static AdSettings settings;
-  return settings;
-}
-
 // ReadValue already refuses non-numbers, NaN and the infinities; this adds the sensible range.
 void CheckSeconds(float value, bool zeroAllowed, const char* name, const ReadContext& ctx,
                   bool& ok) {
@@ -54,9 +49,5 @@ bool LoadAdSettings(const Assets& assets, AdSettings& out, std::vector<std::stri
   }
   return ParseAdSettings(*text, out, errors);
 }
-
-void SetAdSettings(const AdSettings& settings) { Current() = settings; }
-
-const AdSettings& CurrentAdSettings() { return Current(); }
 
 }  // namespace platform

@@ -46,8 +46,4 @@ bool ParseAdSettings(const std::string& text, AdSettings& out, std::vector<std::
 // Reads kAdSettingsFile from the assets; a deployment without the file gets the defaults.
 bool LoadAdSettings(const Assets& assets, AdSettings& out, std::vector<std::string>& errors);
 
-// The settings in force for this run (the defaults until the game sets them).
-void SetAdSettings(const AdSettings& settings);
-const AdSettings& CurrentAdSettings();
-
 }  // namespace platform

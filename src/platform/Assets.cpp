@@ -117,15 +117,4 @@ std::string MemoryAssets::Describe() const {
   return "embedded assets (" + ToText(static_cast<int64_t>(files_.size())) + " files)";
 }
 
-namespace {
-Assets* gAssets = nullptr;
-}  // namespace
-
-void SetAssets(Assets* assets) { gAssets = assets; }
-
-Assets& GetAssets() {
-  static MemoryAssets empty;
-  return gAssets ? *gAssets : empty;
-}
-
 }  // namespace platform

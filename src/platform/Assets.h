@@ -48,11 +48,6 @@ class MemoryAssets : public Assets {
   std::map<std::string, std::string> files_;
 };
 
-// The assets the game reads; until a shell sets them, an empty MemoryAssets. The caller keeps
-// ownership; nullptr restores the empty default.
-void SetAssets(Assets* assets);
-Assets& GetAssets();
-
 // Whether relPath stays inside a root: relative, not empty, no ".." part and no NUL.
 bool IsSafeRelativePath(const std::string& relPath);
 

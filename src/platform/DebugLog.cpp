@@ -58,11 +58,4 @@ std::vector<std::string> DebugLog::Take() {
   return lines;
 }
 
-DebugLog& GetDebugLog() {
-  static DebugLog log;
-  return log;
-}
-
-void Log(std::string line) { GetDebugLog().Write(std::move(line)); }
-
 }  // namespace platform

@@ -42,10 +42,4 @@ class DebugLog {
   size_t dropped_ = 0;
 };
 
-// The process-wide log.
-DebugLog& GetDebugLog();
-
-// Writes one line to the process-wide log.
-void Log(std::string line);
-
 }  // namespace platform

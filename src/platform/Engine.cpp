@@ -5,17 +5,6 @@
 
 namespace platform {
 
-namespace {
-Engine* g_engine = nullptr;
-}
-
-void SetEngine(Engine* engine) { g_engine = engine; }
-
-Engine& CurrentEngine() {
-  if (!g_engine) throw std::logic_error("no engine is running");
-  return *g_engine;
-}
-
 std::string LanguageNameFromCode(const std::string& code) {
   std::string lang;
   for (char c : code) {

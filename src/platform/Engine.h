@@ -31,14 +31,6 @@ class Engine {
   virtual void RemoveInputObserver(InputObserver* /*observer*/) {}
 };
 
-void SetEngine(Engine* engine);
-Engine& CurrentEngine();
-
-inline void LoadScene(const std::string& name) { CurrentEngine().LoadScene(name); }
-inline void Quit() { CurrentEngine().Quit(); }
-inline void DontDestroyOnLoad(Object* object) { CurrentEngine().DontDestroyOnLoad(object); }
-inline std::string SystemLanguage() { return CurrentEngine().SystemLanguage(); }
-
 // "ru_RU.UTF-8", "uk", "de-DE", "en" → "Russian", "Ukrainian", "German", "English"; an unknown
 // code comes back as given, and an empty one as "Unknown".
 std::string LanguageNameFromCode(const std::string& code);

@@ -4,13 +4,6 @@
 
 namespace platform {
 
-namespace {
-LifeSeed* gLifeSeed = nullptr;
-}  // namespace
-
-void SetLifeSeed(LifeSeed* seed) { gLifeSeed = seed; }
-LifeSeed* CurrentLifeSeed() { return gLifeSeed; }
-
 LifeSeed::LifeSeed(RandomSource& engine, RandomSource& fresh, std::optional<uint64_t> newLifeSeeds)
     : engine_(engine), fresh_(fresh), newLifeSeeds_(newLifeSeeds) {}
 

@@ -63,8 +63,4 @@ class LifeSeed {
   uint64_t lives_ = 0;
 };
 
-// The game's seeded-life service; null outside a game (tests of one component).
-void SetLifeSeed(LifeSeed* seed);
-LifeSeed* CurrentLifeSeed();
-
 }  // namespace platform

@@ -17,9 +17,9 @@ constexpr int kMaxTips = 99;
 
 // The provider works before the table is read and with tables that lack its keys (the engine's
 // own fixtures): an advert with a plain English line beats no advert.
-std::string Text(const std::string& key, const char* fallback) {
+std::string Text(const LocalizationTable& texts, const std::string& key, const char* fallback) {
   try {
-    return Localization().Get(key);
+    return texts.Get(key);
   } catch (const std::exception&) {
     return fallback;
   }
@@ -58,8 +58,11 @@ Object* Add(Object* parent, const std::string& id, const std::string& kind,
 
 }  // namespace
 
-LocalAdService::LocalAdService(AdSettings settings)
-    : settings_(std::move(settings)), self_(std::make_shared<LocalAdService*>(this)) {
+LocalAdService::LocalAdService(AdSettings settings, const LocalizationTable& texts, DebugLog* log)
+    : settings_(std::move(settings)),
+      texts_(texts),
+      log_(log),
+      self_(std::make_shared<LocalAdService*>(this)) {
   owned_ = std::make_unique<Object>("adLayer", "group");
   layer_ = owned_.get();
   banner_ = Add(layer_, "adBanner", "text", "banner");
@@ -96,8 +99,9 @@ void LocalAdService::Initialize(const std::string& appId, const AdProperties& pr
   initialized_ = true;
   applicationId_ = appId;
   properties_ = properties;
-  Log("ads: local adverts for application \"" + appId + "\"" +
-      (properties.isTesting ? ", test adverts" : ""));
+  if (log_)
+    log_->Write("ads: local adverts for application \"" + appId + "\"" +
+                (properties.isTesting ? ", test adverts" : ""));
 }
 
 bool LocalAdService::Loading(AdChannel channel, const std::string& unit) const {
@@ -141,7 +145,7 @@ void LocalAdService::ShowBanner(const std::string& unitId, int /*width*/, int he
   banner_->label = position == AdPosition::TopCenter ? "top" : "bottom";
   if (height > 0) banner_->height = static_cast<float>(height);
   banner_->SetPosition(0, static_cast<float>(marginY));
-  Log("ads: banner \"" + instanceName + "\" for unit \"" + unitId + "\"");
+  if (log_) log_->Write("ads: banner \"" + instanceName + "\" for unit \"" + unitId + "\"");
   StartLoad(AdChannel::Banner, unitId);
 }
 
@@ -181,10 +185,10 @@ void LocalAdService::Play(AdChannel channel, std::deque<std::string>& ready) {
   }
   playing_ = Playing{channel, ready.front(), settings_.videoSeconds};
   ready.pop_front();
-  title_->SetText(properties_.isTesting ? Text("Ads.TestAdvert", "Test advert")
-                                        : Text("Ads.Advert", "Advert"));
+  title_->SetText(properties_.isTesting ? Text(texts_, "Ads.TestAdvert", "Test advert")
+                                        : Text(texts_, "Ads.Advert", "Advert"));
   ShowTip(body_, tip_ + 1);
-  close_->SetText(Text("Ads.Close", "Close"));
+  close_->SetText(Text(texts_, "Ads.Close", "Close"));
   ShowCountdown();
   overlay_->SetActive(true);
   events_.Post(channel, AdEvent::AdOpened, playing_->unit);
@@ -211,11 +215,11 @@ void LocalAdService::ShowCountdown() {
       playing_->channel == AdChannel::RewardedVideo ? "Reward in {0} s" : "Advert ends in {0} s";
   const char* key =
       playing_->channel == AdChannel::RewardedVideo ? "Ads.RewardIn" : "Ads.AdvertEndsIn";
-  countdown_->SetText(WithNumber(Text(key, fallback), left));
+  countdown_->SetText(WithNumber(Text(texts_, key, fallback), left));
 }
 
 int LocalAdService::TipCount() const {
-  const LocalizationTable& table = Localization();
+  const LocalizationTable& table = texts_;
   if (tipLanguage_ != table.language() || tipCount_ == 0) {
     tipLanguage_ = table.language();
     tipCount_ = 0;
@@ -226,7 +230,7 @@ int LocalAdService::TipCount() const {
 
 void LocalAdService::ShowTip(Object* target, int index) const {
   int count = TipCount();
-  target->SetText(count == 0 ? "Streetlife" : Text(TipKey(index % count), "Streetlife"));
+  target->SetText(count == 0 ? "Streetlife" : Text(texts_, TipKey(index % count), "Streetlife"));
 }
 
 void LocalAdService::Tick(double seconds) {
@@ -261,7 +265,7 @@ void LocalAdService::Tick(double seconds) {
     }
     // Written again whenever the tip or the language changes, or anything else wrote the banner
     // since (its revision is no longer ours), so a change of language reaches it at once.
-    const std::string& language = Localization().language();
+    const std::string& language = texts_.language();
     if (tip_ != bannerTip_ || banner_->revision() != bannerRevision_ ||
         language != bannerLanguage_) {
       ShowTip(banner_, tip_);

@@ -31,11 +31,14 @@
 
 namespace platform {
 
+class DebugLog;
+class LocalizationTable;
 class Object;
 
+// Its texts come from `texts` (the game's table) and its notes go to `log` when one is given.
 class LocalAdService : public AdService {
  public:
-  explicit LocalAdService(AdSettings settings = {});
+  LocalAdService(AdSettings settings, const LocalizationTable& texts, DebugLog* log = nullptr);
   ~LocalAdService() override;
   LocalAdService(const LocalAdService&) = delete;
   LocalAdService& operator=(const LocalAdService&) = delete;
@@ -102,6 +105,8 @@ class LocalAdService : public AdService {
   int TipCount() const;
 
   AdSettings settings_;
+  const LocalizationTable& texts_;
+  DebugLog* log_;
   AdEventHub events_;
   bool initialized_ = false;
   std::string applicationId_;

@@ -311,9 +311,4 @@ bool LocalizationTable::Has(const std::string& language, const std::string& key)
   return texts != texts_.end() && texts->second.count(key) != 0;
 }
 
-LocalizationTable& Localization() {
-  static LocalizationTable table;
-  return table;
-}
-
 }  // namespace platform

@@ -65,7 +65,4 @@ class LocalizationTable {
   std::map<std::string, std::map<std::string, std::string>> texts_;  // language -> key -> text
 };
 
-// The process-wide table: read once per run, it outlives every scene.
-LocalizationTable& Localization();
-
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/Object.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/Json.h"
@@ -8,16 +9,19 @@
 namespace platform {
 
 namespace {
-uint64_t g_revision = 0;
-}
+// One stamp counter for every tree of the process: games on other threads take stamps too, and a
+// stamp only has to be newer than those before it, so a shell may redraw once too often, never
+// once too few.
+std::atomic<uint64_t> g_revision{0};
+}  // namespace
 
-uint64_t Object::LatestRevision() { return g_revision; }
+uint64_t Object::LatestRevision() { return g_revision.load(std::memory_order_relaxed); }
 
 Object::Object(std::string id, std::string kind) : id_(std::move(id)), kind_(std::move(kind)) {
   Touch();
 }
 
-void Object::Touch() { revision_ = ++g_revision; }
+void Object::Touch() { revision_ = g_revision.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 Object* Object::AddChild(std::unique_ptr<Object> child) {
   child->parent_ = this;

@@ -234,8 +234,11 @@ bool ProcessIsGone(int64_t pid) {
 
 }  // namespace
 
-FilePrefsStore::FilePrefsStore(std::string path, FileCalls& calls)
-    : path_(std::move(path)), calls_(calls) {
+FilePrefsStore::FilePrefsStore(std::string path, DebugLog* log)
+    : FilePrefsStore(std::move(path), FileCalls::System(), log) {}
+
+FilePrefsStore::FilePrefsStore(std::string path, FileCalls& calls, DebugLog* log)
+    : path_(std::move(path)), calls_(calls), log_(log) {
   RemoveStaleTemporaries();
   Open();
 }
@@ -257,8 +260,8 @@ void FilePrefsStore::RemoveStaleTemporaries() const {
   ::closedir(folder);
   for (const std::string& name : stale) {
     const std::string file = (dir == "/" ? "" : dir) + "/" + name;
-    if (::unlink(file.c_str()) == 0)
-      Log("prefs: removed " + file + ", left by an interrupted save");
+    if (::unlink(file.c_str()) == 0 && log_)
+      log_->Write("prefs: removed " + file + ", left by an interrupted save");
   }
 }
 
@@ -290,7 +293,7 @@ bool FilePrefsStore::SetAside(const std::string& reason) {
     if (std::rename(path_.c_str(), aside.c_str()) == 0) {
       lastError_ = "prefs: " + path_ + " " + reason + "; renamed it to " + aside +
                    " and started with an empty store";
-      Log(lastError_);
+      if (log_) log_->Write(lastError_);
       return true;
     }
     error = errno;
@@ -298,7 +301,7 @@ bool FilePrefsStore::SetAside(const std::string& reason) {
   mayWrite_ = false;
   lastError_ = "prefs: " + path_ + " " + reason + "; cannot rename it aside (" + ErrorText(error) +
                "), so it will not be overwritten";
-  Log(lastError_);
+  if (log_) log_->Write(lastError_);
   return false;
 }
 
@@ -383,17 +386,6 @@ std::string FilePrefsStore::DefaultPath() {
     return std::string(user->pw_dir) + "/.local/share" + tail;
 #endif
   return "streetlife-prefs.json";
-}
-
-namespace {
-PrefsStore* gPrefs = nullptr;
-}  // namespace
-
-void SetPrefs(PrefsStore* store) { gPrefs = store; }
-
-PrefsStore& Prefs() {
-  static MemoryPrefsStore memory;
-  return gPrefs ? *gPrefs : memory;
 }
 
 }  // namespace platform

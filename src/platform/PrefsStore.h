@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class DebugLog;
+
 // Why a Save() failed, for the game to say in its own words.
 enum class SaveFault {
   None,
@@ -80,10 +82,12 @@ class FileCalls {
 // left behind ("<name>.tmp-PID-N" of a process no longer running) are removed on opening. A store
 // file that cannot be read or is not such an object is renamed aside to "<name>.corrupt-<UTC time>"
 // with a warning in the debug log, and the store starts empty; if it cannot be renamed aside,
-// Save() refuses to write over it.
+// Save() refuses to write over it. The warnings go to `log` when one is given (the game's); the
+// last one is lastError() in any case.
 class FilePrefsStore : public MemoryPrefsStore {
  public:
-  explicit FilePrefsStore(std::string path, FileCalls& calls = FileCalls::System());
+  explicit FilePrefsStore(std::string path, DebugLog* log = nullptr);
+  FilePrefsStore(std::string path, FileCalls& calls, DebugLog* log = nullptr);
   bool Save() override;
   const std::string& path() const { return path_; }
 
@@ -97,12 +101,8 @@ class FilePrefsStore : public MemoryPrefsStore {
 
   std::string path_;
   FileCalls& calls_;
+  DebugLog* log_;
   bool mayWrite_ = true;  // false while an unreadable store could not be set aside
 };
-
-// The store the game reads and writes; until a shell sets one, a process-wide MemoryPrefsStore.
-// The caller keeps ownership; nullptr restores the default.
-void SetPrefs(PrefsStore* store);
-PrefsStore& Prefs();
 
 }  // namespace platform

@@ -171,34 +171,4 @@ int32_t ScriptedRandom::Range(int32_t minInclusive, int32_t maxExclusive) {
   return static_cast<int32_t>(value);
 }
 
-namespace {
-RandomSource* gEngine = nullptr;
-RandomSource* gFresh = nullptr;
-}  // namespace
-
-void SetEngineRandom(RandomSource* source) { gEngine = source; }
-void SetFreshRandom(RandomSource* source) { gFresh = source; }
-
-RandomSource& EngineRandom() {
-  static MersenneRandom fallback;
-  return gEngine ? *gEngine : fallback;
-}
-
-RandomSource& FreshRandomSource() {
-  static ClockSeededRandom fallback;
-  return gFresh ? *gFresh : fallback;
-}
-
-float Random::Range(float minInclusive, float maxInclusive) {
-  return EngineRandom().Range(minInclusive, maxInclusive);
-}
-
-int32_t Random::Range(int32_t minInclusive, int32_t maxExclusive) {
-  return EngineRandom().Range(minInclusive, maxExclusive);
-}
-
-int32_t FreshRandom::Next(int32_t minInclusive, int32_t maxExclusive) {
-  return FreshRandomSource().Range(minInclusive, maxExclusive);
-}
-
 }  // namespace platform

@@ -104,24 +104,4 @@ class ScriptedRandom : public RandomSource {
   std::deque<double> script_;
 };
 
-// The game's access to the engine's source.
-struct Random {
-  Random() = delete;
-  static float Range(float minInclusive, float maxInclusive);
-  static int32_t Range(int32_t minInclusive, int32_t maxExclusive);
-};
-
-// The game's access to the fresh-generator source.
-struct FreshRandom {
-  FreshRandom() = delete;
-  static int32_t Next(int32_t minInclusive, int32_t maxExclusive);
-};
-
-// The runtime installs the sources (seeded, scripted); nullptr restores the default, a source
-// seeded from the clock. The caller keeps ownership.
-void SetEngineRandom(RandomSource* source);
-void SetFreshRandom(RandomSource* source);
-RandomSource& EngineRandom();
-RandomSource& FreshRandomSource();
-
 }  // namespace platform

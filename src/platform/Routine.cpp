@@ -18,11 +18,6 @@ Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
 
-RoutineScheduler& RoutineScheduler::Current() {
-  static RoutineScheduler scheduler;
-  return scheduler;
-}
-
 RoutineScheduler::~RoutineScheduler() {
   for (auto& i : instances_)
     if (i->handle) i->handle.destroy();
@@ -31,7 +26,7 @@ RoutineScheduler::~RoutineScheduler() {
 void RoutineScheduler::Start(Component* owner, const std::string& name, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return;
-  instances_.push_back(std::make_unique<Instance>(Instance{owner, name, h, Clock::time, 0}));
+  instances_.push_back(std::make_unique<Instance>(Instance{owner, name, h, clock_.time, 0}));
   Step(*instances_.back());
   if (depth_ == 0) Compact();
 }
@@ -44,8 +39,8 @@ void RoutineScheduler::Step(Instance& instance) {
   instance.handle.resume();
   running_ = outer;
   --depth_;
-  instance.waitStart = Clock::time;
-  instance.waitFrame = Clock::frameCount;
+  instance.waitStart = clock_.time;
+  instance.waitFrame = clock_.frameCount;
   if (instance.handle.done()) {
     std::exception_ptr error = instance.handle.promise().error;
     instance.stopped = true;
@@ -90,7 +85,7 @@ void RoutineScheduler::Tick() {
   try {
     for (size_t k = 0; k < count; ++k) {
       Instance& i = *instances_[k];
-      if (i.stopped || i.waitFrame >= Clock::frameCount) continue;
+      if (i.stopped || i.waitFrame >= clock_.frameCount) continue;
       if (!Due(i)) continue;
       Step(i);
     }
@@ -102,14 +97,14 @@ void RoutineScheduler::Tick() {
 }
 
 // A float wait against a sum of frame times: allow for the rounding of that sum.
-bool RoutineScheduler::Due(const Instance& i) {
-  return !(Clock::time - i.waitStart + 1e-6 < static_cast<double>(i.handle.promise().waitSeconds));
+bool RoutineScheduler::Due(const Instance& i) const {
+  return !(clock_.time - i.waitStart + 1e-6 < static_cast<double>(i.handle.promise().waitSeconds));
 }
 
 // Never more than the true wait, so that a frame at this deadline finds the instance due.
-double RoutineScheduler::SecondsLeft(const Instance& i) {
+double RoutineScheduler::SecondsLeft(const Instance& i) const {
   if (Due(i)) return 0;
-  return static_cast<double>(i.handle.promise().waitSeconds) - (Clock::time - i.waitStart) - 1e-6;
+  return static_cast<double>(i.handle.promise().waitSeconds) - (clock_.time - i.waitStart) - 1e-6;
 }
 
 double RoutineScheduler::SecondsToNextStep() const {

@@ -8,6 +8,7 @@
 // first later frame at which S seconds of game time have passed, after that frame's per-frame work.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -61,18 +62,18 @@ struct WaitForSeconds {
   void await_resume() const noexcept {}
 };
 
-// Game time: the frame clock that routines wait on.
+// Game time: the frame clock that routines wait on; each game has its own.
 struct Clock {
-  static inline double time = 0;          // game seconds since start
-  static inline float deltaTime = 0;      // game seconds of the current frame
-  static inline float timeScale = 1;      // game seconds per real second
-  static inline uint64_t frameCount = 0;  // frames begun
+  double time = 0;          // game seconds since start
+  float deltaTime = 0;      // game seconds of the current frame
+  float timeScale = 1;      // game seconds per real second
+  uint64_t frameCount = 0;  // frames begun
 };
 
-// Holds every running routine of the process; the runtime ticks it once a frame.
+// Holds every running routine of one game; the runtime ticks it once a frame.
 class RoutineScheduler {
  public:
-  RoutineScheduler() = default;
+  explicit RoutineScheduler(const Clock& clock) : clock_(clock) {}
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
   ~RoutineScheduler();
@@ -94,8 +95,6 @@ class RoutineScheduler {
   // all the same.
   void NoteStart() { ++activity_; }
 
-  static RoutineScheduler& Current();
-
  private:
   struct Instance {
     Component* owner;
@@ -107,10 +106,11 @@ class RoutineScheduler {
   };
   // Runs one step; rethrows an error the routine raised.
   void Step(Instance& instance);
-  static double SecondsLeft(const Instance& instance);
-  static bool Due(const Instance& instance);
+  double SecondsLeft(const Instance& instance) const;
+  bool Due(const Instance& instance) const;
   void Compact();
 
+  const Clock& clock_;
   std::vector<std::unique_ptr<Instance>> instances_;
   Instance* running_ = nullptr;
   int depth_ = 0;

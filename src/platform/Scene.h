@@ -15,6 +15,7 @@ namespace platform {
 
 struct TypeInfo;
 class Assets;
+class Services;
 
 // A scene file that cannot be built; the message names the file and the path of every fault.
 class SceneError : public std::runtime_error {
@@ -49,6 +50,7 @@ class Scene {
 
 struct SceneSource {
   const Assets* assets = nullptr;
+  Services* services = nullptr;  // the game the components belong to
   std::function<const TypeInfo*(const std::string&)> findType;
   // Looks up a localization key; on failure returns false and puts the reason into `out`.
   std::function<bool(const std::string& key, std::string& out)> lookupKey;

@@ -302,8 +302,13 @@ class Builder {
       Error(file, path + ".id", "duplicate component id \"" + id + "\"");
       return;
     }
+    if (!source_.services) {
+      Error(file, path,
+            "a component needs a game to belong to, and this scene is built without one");
+      return;
+    }
     std::shared_ptr<Component> c = info->create();
-    c->Bind(id, info);
+    c->Bind(id, info, *source_.services);
     scene_->components.push_back(c);
     static const Json kEmpty = Json::object();
     configs_.push_back({c.get(), j.contains("fields") ? &j["fields"] : &kEmpty, file, path});

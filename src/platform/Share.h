@@ -29,8 +29,4 @@ class MemoryShare : public ShareTarget {
   std::string clipboard;
 };
 
-// The target of the running game; a memory one when none is set.
-void SetShareTarget(ShareTarget* target);
-ShareTarget& Sharing();
-
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include "shops/ArrestButton.h"
 
-#include "app/Registry.h"
 #include "core/GameController.h"
+#include "platform/Registry.h"
 
 namespace game {
 
@@ -23,7 +23,7 @@ STREETLIFE_COMPONENT(ArrestButton)
 
 void ArrestButton::Awake() {
   timeLeft = 400;
-  Instance = Self<ArrestButton>();
+  services().SetInstance(Self<ArrestButton>());
 }
 
 void ArrestButton::Start() {
@@ -63,7 +63,7 @@ platform::Routine ArrestButton::IETimer() {
 
 void ArrestButton::StartMealDrinksCooldown() {
   // Under the rule that every theft waits, the cool-down's budget of steps never runs dry.
-  const GameController* g = GameController::Instance.get();
+  const GameController* g = services().Instance<GameController>();
   if (!MealDrinksArrestButton && g && g->rules.theftCooldownAlways && timeLeft < kStepsToDrain)
     timeLeft = kStepsToDrain;
   if (MealDrinksArrestButton || timeLeft < kStepsToDrain) return;

@@ -14,8 +14,6 @@ namespace game {
 
 class ArrestButton : public platform::Component {
  public:
-  static inline std::shared_ptr<ArrestButton> Instance;
-
   // What one timer step takes from every overlay, and so the steps a full overlay needs.
   static constexpr float kDrainPerStep = 0.04f;
   static constexpr int32_t kStepsToDrain = 25;

@@ -1,9 +1,9 @@
 #include "shops/BusinessController.h"
 
-#include "app/Registry.h"
 #include "core/GameController.h"
 #include "core/ThingsController.h"
 #include "platform/DebugLog.h"
+#include "platform/Registry.h"
 #include "shops/CatalogueShop.h"
 
 namespace game {
@@ -117,7 +117,8 @@ void BusinessController::ifTrue() {
 }
 
 void BusinessController::PurchasedTrue(int32_t i) {
-  const ItemBusiness* e = CatalogueShop::Entry(shopBusiness, i, "BusinessController.PurchasedTrue");
+  const ItemBusiness* e =
+      CatalogueShop::Entry(services(), shopBusiness, i, "BusinessController.PurchasedTrue");
   if (!e) return;
   CatalogueShop::ShowBought(shopBttns, shopBusinessItemPrice, i, e->shopBusinessIsBuy,
                             e->shopBusinessIsBuyText,
@@ -126,14 +127,15 @@ void BusinessController::PurchasedTrue(int32_t i) {
 
 void BusinessController::PurchasedFalse(int32_t i) {
   const ItemBusiness* e =
-      CatalogueShop::Entry(shopBusiness, i, "BusinessController.PurchasedFalse");
+      CatalogueShop::Entry(services(), shopBusiness, i, "BusinessController.PurchasedFalse");
   if (!e) return;
   CatalogueShop::ShowForSale(shopBttns, shopBusinessItemPrice, i, e->shopBusinessIsBuy);
 }
 
 void BusinessController::BuyBtton(int32_t index) {
   CatalogueShop shop(gameController, statusBox, thingsController);
-  const ItemBusiness* e = CatalogueShop::Entry(shopBusiness, index, "BusinessController.BuyBtton");
+  const ItemBusiness* e =
+      CatalogueShop::Entry(services(), shopBusiness, index, "BusinessController.BuyBtton");
   if (!e || !shop.ready()) return;
   const int32_t cost = e->cost;
   if (!shop.CanPayRoubles(cost)) return;
@@ -167,7 +169,7 @@ void BusinessController::LetOut(int32_t index, const char* where, bool ThingsCon
                                 bool ThingsController::*possession,
                                 bool BusinessController::*incomeSwitch) {
   CatalogueShop shop(gameController, statusBox, thingsController);
-  const ItemBusiness* e = CatalogueShop::Entry(shopBusiness, index, where);
+  const ItemBusiness* e = CatalogueShop::Entry(services(), shopBusiness, index, where);
   if (!e || !shop.ready()) return;
   const int32_t cost = e->cost;
   if (!shop.CanPayRoubles(cost)) return;
@@ -190,13 +192,13 @@ void BusinessController::PayIncome(int32_t index, const char* where, bool ItemBu
                                    bool BusinessController::*incomeSwitch, bool bottles,
                                    const char* logLine) {
   if (!gameController) return;
-  const ItemBusiness* e = CatalogueShop::Entry(shopBusiness, index, where);
+  const ItemBusiness* e = CatalogueShop::Entry(services(), shopBusiness, index, where);
   if (!e || !(e->*grant) || !(this->*incomeSwitch)) return;
   if (bottles)
     CatalogueShop::Add(gameController->BottlesValue, e->bottle);
   else
     CatalogueShop::Add(gameController->MoneyValue, e->money);
-  platform::Log(logLine);
+  services().Log(logLine);
 }
 
 void BusinessController::BuyOlderBomj(int32_t index) {

@@ -10,11 +10,12 @@ platform::Object* CatalogueShop::At(const std::vector<platform::Object*>& widget
   return widgets[static_cast<size_t>(i)];
 }
 
-std::string CatalogueShop::ByLanguage(const std::string& russian, const std::string& english,
+std::string CatalogueShop::ByLanguage(const platform::Services& services,
+                                      const std::string& russian, const std::string& english,
                                       const std::string& neither) {
   std::string text = neither;
-  if (RULang()) text = russian;
-  if (ENLang()) text = english;
+  if (RULang(services)) text = russian;
+  if (ENLang(services)) text = english;
   return text;
 }
 

@@ -15,11 +15,9 @@
 //
 //   void TransportController::BuyBtton(int32_t index) {
 //     CatalogueShop shop(gameController, statusBox, thingsController);
-//     const ItemTransport* e = shop.Entry(shopTransport, index, "TransportController.BuyBtton");
-//     if (!e) return;
-//     const int32_t cost = e->cost;
-//     if (!shop.CanPayRoubles(cost)) return;
-//     if (e->buyTent)
+//     const ItemTransport* e = shop.Entry(services(), shopTransport, index,
+//     "TransportController.BuyBtton"); if (!e) return; const int32_t cost = e->cost; if
+//     (!shop.CanPayRoubles(cost)) return; if (e->buyTent)
 //       shop.Settle(*e, cost, kGrants, {thingsController->Tent, gameController->BuyTent});
 //     ...
 //   }
@@ -51,6 +49,7 @@
 #include "platform/DebugLog.h"
 #include "platform/NumberText.h"
 #include "platform/Object.h"
+#include "platform/Services.h"
 
 namespace game {
 
@@ -84,11 +83,12 @@ class CatalogueShop {
   // Entry `index`, or null (with a debug line "<where>: no entry <index> of <count>") when the
   // index is outside the catalogue.
   template <class Item>
-  static Item* Entry(std::vector<Item>& catalogue, int32_t index, const char* where) {
+  static Item* Entry(const platform::Services& services, std::vector<Item>& catalogue,
+                     int32_t index, const char* where) {
     if (index >= 0 && static_cast<size_t>(index) < catalogue.size())
       return &catalogue[static_cast<size_t>(index)];
-    platform::Log(std::string(where) + ": no entry " + platform::ToText(index) + " of " +
-                  platform::ToText(static_cast<int64_t>(catalogue.size())));
+    services.Log(std::string(where) + ": no entry " + platform::ToText(index) + " of " +
+                 platform::ToText(static_cast<int64_t>(catalogue.size())));
     return nullptr;
   }
 
@@ -117,8 +117,8 @@ class CatalogueShop {
   // The text of the shops that keep a price text per language: `neither` when no language flag
   // is set, the Russian text when RULang is, and the English one when ENLang is (the
   // English wins when both are set).
-  static std::string ByLanguage(const std::string& russian, const std::string& english,
-                                const std::string& neither);
+  static std::string ByLanguage(const platform::Services& services, const std::string& russian,
+                                const std::string& english, const std::string& neither);
 
   // The bought marks, from the possession flags. For each pair in order, every entry with the
   // pair's switch gets bought(i) while the flag is set, forSale(i) while it is not. Entries with

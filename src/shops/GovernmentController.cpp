@@ -1,7 +1,7 @@
 #include "shops/GovernmentController.h"
 
-#include "app/Registry.h"
 #include "core/GameController.h"
+#include "platform/Registry.h"
 #include "shops/CatalogueShop.h"
 
 namespace game {
@@ -34,7 +34,7 @@ void GovernmentController::updateCosts() {
 void GovernmentController::BuyBtton(int32_t index) {
   CatalogueShop shop(gameController, statusBox);
   const ItemGovernment* e =
-      CatalogueShop::Entry(shopGovernment, index, "GovernmentController.BuyBtton");
+      CatalogueShop::Entry(services(), shopGovernment, index, "GovernmentController.BuyBtton");
   if (!e || !shop.ready()) return;
   const int32_t cost = e->cost;
   const int32_t month = gameController->_year * 12 + gameController->_month;

@@ -1,11 +1,11 @@
 #include "shops/HealthController.h"
 
-#include "app/Registry.h"
 #include "core/GameController.h"
 #include "core/ThingsController.h"
 #include "platform/DebugLog.h"
 #include "platform/NumberText.h"
 #include "platform/Random.h"
+#include "platform/Registry.h"
 #include "shops/ArrestButton.h"
 #include "shops/CatalogueShop.h"
 #include "shops/ConsumableSale.h"
@@ -70,8 +70,8 @@ void HealthController::Update() {
 }
 
 void HealthController::updateCosts() {
-  CatalogueShop::RefreshPrices(shopHealth, shopHealthItemsPrice, [](const ItemHealth& e) {
-    return CatalogueShop::ByLanguage(e.costText, e.costTextEN, " ");
+  CatalogueShop::RefreshPrices(shopHealth, shopHealthItemsPrice, [this](const ItemHealth& e) {
+    return CatalogueShop::ByLanguage(services(), e.costText, e.costTextEN, " ");
   });
 }
 
@@ -108,7 +108,7 @@ void HealthController::PurchasedFalsePersonTrainer(int32_t i) {
 
 void HealthController::BuyBttn(int32_t index) {
   CatalogueShop shop(gameController, statusBox, thingsController);
-  ItemHealth* e = CatalogueShop::Entry(shopHealth, index, "HealthController.BuyBttn");
+  ItemHealth* e = CatalogueShop::Entry(services(), shopHealth, index, "HealthController.BuyBttn");
   if (!e || !shop.ready()) return;
   SellConsumable(shop, *gameController, thingsController, *e,
                  [&](bool isRandom, bool isPlus, methods target) {
@@ -121,7 +121,8 @@ void HealthController::BuyBttn(int32_t index) {
 }
 
 void HealthController::BuyRunDistance(int32_t index) {
-  const ItemHealth* e = CatalogueShop::Entry(shopHealth, index, "HealthController.BuyRunDistance");
+  const ItemHealth* e =
+      CatalogueShop::Entry(services(), shopHealth, index, "HealthController.BuyRunDistance");
   if (!e || !gameController || !e->isSneakers) return;
   CatalogueShop shop(gameController, statusBox, thingsController);
   if (!shop.Owns(&ThingsController::Sneakers)) {
@@ -137,7 +138,8 @@ void HealthController::BuyRunDistance(int32_t index) {
 }
 
 bool HealthController::Steal(int32_t index) {
-  ItemHealth* e = CatalogueShop::Entry(shopHealth, index, "HealthController.StoleMedicine");
+  ItemHealth* e =
+      CatalogueShop::Entry(services(), shopHealth, index, "HealthController.StoleMedicine");
   if (!e || !gameController) return false;
   if (thingsController && thingsController->Amulet) e->arrest = Specifications::kAmuletOdds;
   if (e->arrest <= 0 || gameController->RespectValue < Specifications::kArrestRespect) {
@@ -145,18 +147,18 @@ bool HealthController::Steal(int32_t index) {
     return false;
   }
   Specifications::AddVital(gameController, methods::healthbar,
-                           platform::Random::Range(-0.1f, 0.25f));
+                           services().random().Range(-0.1f, 0.25f));
   Specifications::AddVital(gameController, methods::satietybar, -0.15f);
   Specifications::AddVital(gameController, methods::moodbar, -0.05f);
-  CatalogueShop::Add(gameController->BottlesValue, platform::Random::Range(-5, 5));
-  platform::Log("Украл лекарство: " + e->name);
+  CatalogueShop::Add(gameController->BottlesValue, services().random().Range(-5, 5));
+  services().Log("Украл лекарство: " + e->name);
   return true;
 }
 
 void HealthController::StoleMedicine(int32_t index) { Steal(index); }
 
 void HealthController::StoleMedicineAndArrest(int32_t index) {
-  ArrestButton* cooldown = ArrestButton::Instance.get();
+  ArrestButton* cooldown = services().Instance<ArrestButton>();
   const bool always = gameController && gameController->rules.theftCooldownAlways && cooldown;
   if (always && cooldown->MealDrinksArrestButton) return;  // the cool-down runs
   if (!Steal(index)) return;
@@ -166,7 +168,7 @@ void HealthController::StoleMedicineAndArrest(int32_t index) {
 
 void HealthController::Subscription(int32_t index, bool ItemHealth::*kind, bool& purchased,
                                     const char* where) {
-  const ItemHealth* e = CatalogueShop::Entry(shopHealth, index, where);
+  const ItemHealth* e = CatalogueShop::Entry(services(), shopHealth, index, where);
   if (!e || !gameController || !(e->*kind) || !purchased) return;
   // The fee is taken whatever the balance; a debt starts the end-of-life countdown.
   CatalogueShop::Add(gameController->MoneyValue, -int64_t{e->cost});
@@ -175,7 +177,7 @@ void HealthController::Subscription(int32_t index, bool ItemHealth::*kind, bool&
   Specifications::AddVital(gameController, methods::moodbar, e->mood);
   CatalogueShop(gameController, statusBox)
       .Show(CatalogueShop::Charge(e->cost, gameController->CurrencyRUB));
-  platform::Log(std::string(where) + ": - " + platform::ToText(e->cost));
+  services().Log(std::string(where) + ": - " + platform::ToText(e->cost));
 }
 
 void HealthController::BuyGym(int32_t index) {

@@ -1,10 +1,10 @@
 #include "shops/JobController.h"
 
-#include "app/Registry.h"
 #include "core/GameController.h"
 #include "core/ThingsController.h"
 #include "platform/NumberText.h"
 #include "platform/Random.h"
+#include "platform/Registry.h"
 #include "shops/CatalogueShop.h"
 #include "shops/Specifications.h"
 
@@ -57,7 +57,7 @@ bool JobController::HasFlat() const {
 }
 
 void JobController::BuyBttn(int32_t index) {
-  JobItem* job = CatalogueShop::Entry(shopJob, index, "JobController.BuyBttn");
+  JobItem* job = CatalogueShop::Entry(services(), shopJob, index, "JobController.BuyBttn");
   if (!job || !gameController || !job->bomjActive) return;
   gameController->JobValue = job->name;
   JobStandart(index);
@@ -66,7 +66,7 @@ void JobController::BuyBttn(int32_t index) {
 
 void JobController::Numbered(int32_t index, bool met, int32_t education, int32_t transport,
                              int32_t property) {
-  JobItem* job = CatalogueShop::Entry(shopJob, index, "JobController.BuyBttn");
+  JobItem* job = CatalogueShop::Entry(services(), shopJob, index, "JobController.BuyBttn");
   if (!job || !gameController) return;
   if (!met) {
     TextDraw(index, education, transport, property);
@@ -138,26 +138,27 @@ void JobController::BuyBttn12(int32_t index) {
 }
 
 void JobController::JobStandart(int32_t index) {
-  const JobItem* job = CatalogueShop::Entry(shopJob, index, "JobController.JobStandart");
+  const JobItem* job =
+      CatalogueShop::Entry(services(), shopJob, index, "JobController.JobStandart");
   if (!job || !gameController) return;
   const JobItem& j = *job;
   Specifications::AddVital(gameController, methods::healthbar,
-                           -platform::Random::Range(j.minHealth, j.maxHealth));
+                           -services().random().Range(j.minHealth, j.maxHealth));
   Specifications::AddVital(gameController, methods::satietybar,
-                           -platform::Random::Range(j.minSatiety, j.maxSatiety));
+                           -services().random().Range(j.minSatiety, j.maxSatiety));
   Specifications::AddVital(gameController, methods::moodbar,
-                           -platform::Random::Range(j.minMood, j.maxMood));
+                           -services().random().Range(j.minMood, j.maxMood));
 
-  const int64_t r = Specifications::RandomBetween(j.minBottle, j.maxBottle);
+  const int64_t r = Specifications::RandomBetween(services().random(), j.minBottle, j.maxBottle);
   CatalogueShop::Add(gameController->BottlesValue, j.BottlesPlus ? r : -r);
 
-  const int64_t m = Specifications::RandomBetween(j.minMoney, j.maxMoney);
+  const int64_t m = Specifications::RandomBetween(services().random(), j.minMoney, j.maxMoney);
   CatalogueShop::Add(gameController->MoneyValue, j.MoneyPlus ? m : -m);
   // The pay slip always reads "+", also for a job that costs money.
   CatalogueShop(gameController, statusBox)
       .Show(CatalogueShop::Compose("+", m, gameController->CurrencyRUB));
 
-  const int64_t d = Specifications::RandomBetween(j.minDollars, j.maxDollars);
+  const int64_t d = Specifications::RandomBetween(services().random(), j.minDollars, j.maxDollars);
   CatalogueShop::Add(gameController->DollarsValue, j.DollarPlus ? d : -d);
 
   // A risky job is judged by its own odds, not by the meal that shares its position.
@@ -166,7 +167,7 @@ void JobController::JobStandart(int32_t index) {
 
 void JobController::TextDraw(int32_t index, int32_t education, int32_t transport,
                              int32_t property) {
-  const JobItem* job = CatalogueShop::Entry(shopJob, index, "JobController.TextDraw");
+  const JobItem* job = CatalogueShop::Entry(services(), shopJob, index, "JobController.TextDraw");
   if (!job || !gameController) return;
   const GameController& g = *gameController;
   CatalogueShop shop(gameController, statusBox, thingsController);

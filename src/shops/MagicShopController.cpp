@@ -1,10 +1,10 @@
 #include "shops/MagicShopController.h"
 
-#include "app/Registry.h"
 #include "core/GameController.h"
 #include "core/ThingsController.h"
 #include "frontend/MenuController.h"
 #include "platform/NumberText.h"
+#include "platform/Registry.h"
 #include "shops/CatalogueShop.h"
 
 namespace game {
@@ -64,14 +64,16 @@ void MagicShopController::ifTrue() {
 }
 
 void MagicShopController::PurchasedTrue(int32_t i) {
-  const ItemMagic* e = CatalogueShop::Entry(shopMagic, i, "MagicShopController.PurchasedTrue");
+  const ItemMagic* e =
+      CatalogueShop::Entry(services(), shopMagic, i, "MagicShopController.PurchasedTrue");
   if (!e) return;
   CatalogueShop::ShowBought(shopBttns, shopMagicItemPrice, i, e->shopMagicIsBuy,
                             e->shopMagicIsBuyText, gameController ? gameController->isBought : "");
 }
 
 void MagicShopController::PurchasedFalse(int32_t i) {
-  const ItemMagic* e = CatalogueShop::Entry(shopMagic, i, "MagicShopController.PurchasedFalse");
+  const ItemMagic* e =
+      CatalogueShop::Entry(services(), shopMagic, i, "MagicShopController.PurchasedFalse");
   if (!e) return;
   CatalogueShop::ShowForSale(shopBttns, shopMagicItemPrice, i, e->shopMagicIsBuy);
   if (e->shopMagicIsBuyText && gameController)
@@ -82,15 +84,15 @@ void MagicShopController::WriteFatedAge(const char* russianYears) {
   if (!gameController || shopMagic.empty() || !shopMagic[0].shopMagicIsBuyText) return;
   platform::Object* text = shopMagic[0].shopMagicIsBuyText;
   const std::string age = platform::ToText(gameController->dayToDie);
-  if (RULang()) text->SetText("Ты умрешь в " + age + russianYears);
-  if (ENLang()) text->SetText("You will die in the " + age + " years old");
+  if (RULang(services())) text->SetText("Ты умрешь в " + age + russianYears);
+  if (ENLang(services())) text->SetText("You will die in the " + age + " years old");
 }
 
 void MagicShopController::BuyBtton(int32_t index) {
   // Only the three magic items are sold here.
   if (index < 0 || index > 2) return;
   CatalogueShop shop(gameController, statusBox, thingsController);
-  ItemMagic* e = CatalogueShop::Entry(shopMagic, index, "MagicShopController.BuyBtton");
+  ItemMagic* e = CatalogueShop::Entry(services(), shopMagic, index, "MagicShopController.BuyBtton");
   if (!e || !shop.ready()) return;
   const int32_t cost = e->cost;
   if (!shop.CanPayRoubles(cost)) return;

@@ -1,12 +1,12 @@
 #include "shops/MealDrinksController.h"
 
-#include "app/Registry.h"
 #include "core/GameController.h"
 #include "core/ThingsController.h"
 #include "frontend/MenuController.h"
 #include "platform/DebugLog.h"
 #include "platform/NumberText.h"
 #include "platform/Random.h"
+#include "platform/Registry.h"
 #include "shops/ArrestButton.h"
 #include "shops/CatalogueShop.h"
 #include "shops/ConsumableSale.h"
@@ -65,11 +65,11 @@ std::string Signed(int32_t amount, const std::string& unit) {
 // What an evening at the bar brought: "Бар: + 150 руб., + 10 бут.", naming only what changed.
 std::string BarMessage(const Item& e, const GameController& game) {
   std::string text, bottles;
-  if (RULang()) {
+  if (RULang(game.services())) {
     text = "Бар";
     bottles = " бут.";
   }
-  if (ENLang()) {
+  if (ENLang(game.services())) {
     text = "Bar";
     bottles = " bottles";
   }
@@ -99,8 +99,8 @@ void MealDrinksController::Update() {
 }
 
 void MealDrinksController::updateCosts() {
-  CatalogueShop::RefreshPrices(shopMealDrinks, shopMDItemsPrice, [](const Item& e) {
-    return CatalogueShop::ByLanguage(e.costText, e.costTextEN, "");
+  CatalogueShop::RefreshPrices(shopMealDrinks, shopMDItemsPrice, [this](const Item& e) {
+    return CatalogueShop::ByLanguage(services(), e.costText, e.costTextEN, "");
   });
 }
 
@@ -136,7 +136,7 @@ void MealDrinksController::PurchasedFalseBuyBar(int32_t i) {
 
 void MealDrinksController::BuyBttn(int32_t index) {
   CatalogueShop shop(gameController, statusBox, thingsController);
-  Item* e = CatalogueShop::Entry(shopMealDrinks, index, "MealDrinksController.BuyBttn");
+  Item* e = CatalogueShop::Entry(services(), shopMealDrinks, index, "MealDrinksController.BuyBttn");
   if (!e || !shop.ready()) return;
   SellConsumable(shop, *gameController, thingsController, *e,
                  [&](bool isRandom, bool isPlus, methods target) {
@@ -147,7 +147,8 @@ void MealDrinksController::BuyBttn(int32_t index) {
 }
 
 bool MealDrinksController::Steal(int32_t index) {
-  Item* e = CatalogueShop::Entry(shopMealDrinks, index, "MealDrinksController.StoleEat");
+  Item* e =
+      CatalogueShop::Entry(services(), shopMealDrinks, index, "MealDrinksController.StoleEat");
   if (!e || !gameController) return false;
   if (thingsController && thingsController->Amulet) e->arrest = Specifications::kAmuletOdds;
   if (e->arrest <= 0 || gameController->RespectValue < Specifications::kArrestRespect) {
@@ -155,12 +156,12 @@ bool MealDrinksController::Steal(int32_t index) {
     return false;
   }
   Specifications::AddVital(gameController, methods::healthbar,
-                           -platform::Random::Range(0.05f, 0.1f));
+                           -services().random().Range(0.05f, 0.1f));
   Specifications::AddVital(gameController, methods::satietybar,
-                           platform::Random::Range(0.05f, 0.35f));
+                           services().random().Range(0.05f, 0.35f));
   Specifications::AddVital(gameController, methods::moodbar, -0.2f);
-  CatalogueShop::Add(gameController->BottlesValue, platform::Random::Range(-25, 25));
-  platform::Log("Украл еду: " + e->name);
+  CatalogueShop::Add(gameController->BottlesValue, services().random().Range(-25, 25));
+  services().Log("Украл еду: " + e->name);
   return true;
 }
 
@@ -169,12 +170,13 @@ void MealDrinksController::StoleEat(int32_t index) { Steal(index); }
 void MealDrinksController::StoleEatAndArrest(int32_t index) {
   if (!Steal(index)) return;
   if (specifications) specifications->arrest(index);
-  if (ArrestButton::Instance) ArrestButton::Instance->StartMealDrinksCooldown();
+  if (services().Instance<ArrestButton>())
+    services().Instance<ArrestButton>()->StartMealDrinksCooldown();
 }
 
 void MealDrinksController::BuySecretDrink(int32_t index) {
-  const Item* e =
-      CatalogueShop::Entry(shopMealDrinks, index, "MealDrinksController.BuySecretDrink");
+  const Item* e = CatalogueShop::Entry(services(), shopMealDrinks, index,
+                                       "MealDrinksController.BuySecretDrink");
   if (!e || !gameController || !e->SecretDrinks || !isSecretDrinkPurchased) return;
   CatalogueShop::Add(gameController->DollarsValue, -int64_t{e->costDollar});
   Specifications::AddVital(gameController, methods::healthbar, e->health);
@@ -182,11 +184,12 @@ void MealDrinksController::BuySecretDrink(int32_t index) {
   Specifications::AddVital(gameController, methods::moodbar, e->mood);
   CatalogueShop(gameController, statusBox)
       .Show(CatalogueShop::Charge(e->costDollar, gameController->CurrencyDOLLAR));
-  platform::Log("Секретный напиток: - " + platform::ToText(e->costDollar) + "$");
+  services().Log("Секретный напиток: - " + platform::ToText(e->costDollar) + "$");
 }
 
 void MealDrinksController::BuyBar(int32_t index) {
-  const Item* e = CatalogueShop::Entry(shopMealDrinks, index, "MealDrinksController.BuyBar");
+  const Item* e =
+      CatalogueShop::Entry(services(), shopMealDrinks, index, "MealDrinksController.BuyBar");
   if (!e || !gameController || !e->buyBar || !isBarPurchased) return;
   Specifications::AddVital(gameController, methods::healthbar, e->health);
   Specifications::AddVital(gameController, methods::satietybar, e->satiety);
@@ -194,7 +197,7 @@ void MealDrinksController::BuyBar(int32_t index) {
   CatalogueShop::Add(gameController->BottlesValue, e->bottles);
   CatalogueShop::Add(gameController->MoneyValue, e->money);
   CatalogueShop(gameController, statusBox).Show(BarMessage(*e, *gameController));
-  platform::Log("Бар: вечер в баре");
+  services().Log("Бар: вечер в баре");
 }
 
 }  // namespace game

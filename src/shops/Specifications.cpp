@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "app/Registry.h"
 #include "core/GameController.h"
 #include "core/Healthbar.h"
 #include "core/Moodbar.h"
@@ -11,6 +10,7 @@
 #include "platform/DebugLog.h"
 #include "platform/NumberText.h"
 #include "platform/Random.h"
+#include "platform/Registry.h"
 #include "shops/ArrestButton.h"
 #include "shops/CatalogueShop.h"
 #include "shops/HealthController.h"
@@ -40,10 +40,10 @@ STREETLIFE_COMPONENT(Specifications)
 namespace {
 
 // The arrest roll: 1 to 99, both included.
-int32_t ArrestRoll() {
+int32_t ArrestRoll(const platform::Services& services) {
   const int32_t a =
-      platform::Random::Range(Specifications::kArrestRollMin, Specifications::kArrestRollEnd);
-  platform::Log("Арест: выпало = " + platform::ToText(a));
+      services.random().Range(Specifications::kArrestRollMin, Specifications::kArrestRollEnd);
+  services.Log("Арест: выпало = " + platform::ToText(a));
   return a;
 }
 
@@ -68,11 +68,11 @@ void Specifications::AddVital(GameController* game, methods target, float amount
     image->SetFillAmount(image->fillAmount() + amount);
 }
 
-int32_t Specifications::RandomBetween(int32_t min, int32_t max) {
+int32_t Specifications::RandomBetween(platform::RandomSource& random, int32_t min, int32_t max) {
   // The engine's whole-number draw leaves out its upper bound; a range from the scene means both
   // ends. At the very top of the type the bound cannot be raised, and is left out instead.
-  if (max < std::numeric_limits<int32_t>::max()) return platform::Random::Range(min, max + 1);
-  return platform::Random::Range(min, max);
+  if (max < std::numeric_limits<int32_t>::max()) return random.Range(min, max + 1);
+  return random.Range(min, max);
 }
 
 template <class Entry>
@@ -84,26 +84,29 @@ void Specifications::Apply(const Entry& e, bool isRandom, bool isPlus, methods t
     case methods::moodbar: {
       float amount = 0;
       if (target == methods::healthbar)
-        amount = isRandom ? platform::Random::Range(e.minHealth, e.maxHealth) : e.health;
+        amount = isRandom ? services().random().Range(e.minHealth, e.maxHealth) : e.health;
       else if (target == methods::satietybar)
-        amount = isRandom ? platform::Random::Range(e.minSatiety, e.maxSatiety) : e.satiety;
+        amount = isRandom ? services().random().Range(e.minSatiety, e.maxSatiety) : e.satiety;
       else
-        amount = isRandom ? platform::Random::Range(e.minMood, e.maxMood) : e.mood;
+        amount = isRandom ? services().random().Range(e.minMood, e.maxMood) : e.mood;
       AddVital(gameController, target, isPlus ? amount : -amount);
       return;
     }
     case methods::bottles: {
-      const int32_t amount = isRandom ? RandomBetween(e.minBottle, e.maxBottle) : e.bottles;
+      const int32_t amount =
+          isRandom ? RandomBetween(services().random(), e.minBottle, e.maxBottle) : e.bottles;
       CatalogueShop::Add(gameController->BottlesValue, isPlus ? int64_t{amount} : -int64_t{amount});
       return;
     }
     case methods::rubble: {
-      const int32_t amount = isRandom ? RandomBetween(e.minMoney, e.maxMoney) : e.money;
+      const int32_t amount =
+          isRandom ? RandomBetween(services().random(), e.minMoney, e.maxMoney) : e.money;
       CatalogueShop::Add(gameController->MoneyValue, isPlus ? int64_t{amount} : -int64_t{amount});
       return;
     }
     case methods::dollar: {
-      const int32_t amount = isRandom ? RandomBetween(e.minDollars, e.maxDollars) : e.dollars;
+      const int32_t amount =
+          isRandom ? RandomBetween(services().random(), e.minDollars, e.maxDollars) : e.dollars;
       CatalogueShop::Add(gameController->DollarsValue, isPlus ? int64_t{amount} : -int64_t{amount});
       return;
     }
@@ -118,7 +121,7 @@ void Specifications::choose(bool isRandom, bool isPlus, methods methods, int32_t
     return;
   }
   if (!mealDrinksController) return;
-  if (const Item* e = CatalogueShop::Entry(mealDrinksController->shopMealDrinks, index,
+  if (const Item* e = CatalogueShop::Entry(services(), mealDrinksController->shopMealDrinks, index,
                                            "Specifications.choose"))
     Apply(*e, isRandom, isPlus, methods);
 }
@@ -129,8 +132,8 @@ void Specifications::chooseHealth(bool isRandom, bool isPlus, methods methods, i
     return;
   }
   if (!healthController) return;
-  if (const ItemHealth* e =
-          CatalogueShop::Entry(healthController->shopHealth, index, "Specifications.chooseHealth"))
+  if (const ItemHealth* e = CatalogueShop::Entry(services(), healthController->shopHealth, index,
+                                                 "Specifications.chooseHealth"))
     Apply(*e, isRandom, isPlus, methods);
 }
 
@@ -147,7 +150,7 @@ void Specifications::arrestWithOdds(int32_t index, int32_t odds) {
     ShowStatus(statusText, gameController->RespectHavent);
     return;
   }
-  if (Fines(ArrestRoll(), odds))
+  if (Fines(ArrestRoll(services()), odds))
     Fine();
   else
     ShowStatus(statusText, gameController->StoleEat);
@@ -160,18 +163,19 @@ void Specifications::arrest(int32_t index) {
     return;
   }
   if (!mealDrinksController) return;
-  if (const Item* e = CatalogueShop::Entry(mealDrinksController->shopMealDrinks, index,
+  if (const Item* e = CatalogueShop::Entry(services(), mealDrinksController->shopMealDrinks, index,
                                            "Specifications.arrest"))
     arrestWithOdds(index, e->arrest);
 }
 
 void Specifications::arrestHealth(int32_t index) {
   if (!gameController || !healthController || index < 0) return;
-  const ItemHealth* e =
-      CatalogueShop::Entry(healthController->shopHealth, index, "Specifications.arrestHealth");
+  const ItemHealth* e = CatalogueShop::Entry(services(), healthController->shopHealth, index,
+                                             "Specifications.arrestHealth");
   if (!e) return;
-  if (FinesForMedicine(ArrestRoll(), e->arrest)) Fine();
-  if (ArrestButton::Instance) ArrestButton::Instance->HealthArrestButton = true;
+  if (FinesForMedicine(ArrestRoll(services()), e->arrest)) Fine();
+  if (services().Instance<ArrestButton>())
+    services().Instance<ArrestButton>()->HealthArrestButton = true;
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/Random.h"
 
 namespace game {
 
@@ -153,7 +154,7 @@ class Specifications : public platform::Component {
   // Adds `amount` to a vital value; the bar's image keeps it within 0..1.
   static void AddVital(GameController* game, methods target, float amount);
   // A whole number from `min` to `max`, both ends included (just `min` when max < min).
-  static int32_t RandomBetween(int32_t min, int32_t max);
+  static int32_t RandomBetween(platform::RandomSource& random, int32_t min, int32_t max);
 
  private:
   template <class Entry>

@@ -1,8 +1,8 @@
 #include "shops/StudyController.h"
 
-#include "app/Registry.h"
 #include "core/GameController.h"
 #include "core/ThingsController.h"
+#include "platform/Registry.h"
 #include "shops/CatalogueShop.h"
 
 namespace game {
@@ -58,7 +58,8 @@ void StudyController::ifTrue() {
 }
 
 void StudyController::PurchasedTrue(int32_t i) {
-  const ItemStudy* e = CatalogueShop::Entry(shopStudy, i, "StudyController.PurchasedTrue");
+  const ItemStudy* e =
+      CatalogueShop::Entry(services(), shopStudy, i, "StudyController.PurchasedTrue");
   if (!e) return;
   CatalogueShop::ShowBought(shopBttns, shopStudyItemPrice, i, e->shopPropertyIsBuy,
                             e->shopPropertyIsBuyText,
@@ -66,14 +67,16 @@ void StudyController::PurchasedTrue(int32_t i) {
 }
 
 void StudyController::PurchasedFalse(int32_t i) {
-  const ItemStudy* e = CatalogueShop::Entry(shopStudy, i, "StudyController.PurchasedFalse");
+  const ItemStudy* e =
+      CatalogueShop::Entry(services(), shopStudy, i, "StudyController.PurchasedFalse");
   if (!e) return;
   CatalogueShop::ShowForSale(shopBttns, shopStudyItemPrice, i, e->shopPropertyIsBuy);
 }
 
 void StudyController::BuyBtton(int32_t index) {
   CatalogueShop shop(gameController, statusBox, thingsController);
-  const ItemStudy* e = CatalogueShop::Entry(shopStudy, index, "StudyController.BuyBtton");
+  const ItemStudy* e =
+      CatalogueShop::Entry(services(), shopStudy, index, "StudyController.BuyBtton");
   if (!e || !shop.ready()) return;
   const int32_t cost = e->cost;
   if (!shop.CanPayRoubles(cost)) return;
@@ -89,7 +92,8 @@ void StudyController::BuyBtton(int32_t index) {
 
 void StudyController::BuyBttonRespect(int32_t index) {
   CatalogueShop shop(gameController, statusBox, thingsController);
-  const ItemStudy* e = CatalogueShop::Entry(shopStudy, index, "StudyController.BuyBttonRespect");
+  const ItemStudy* e =
+      CatalogueShop::Entry(services(), shopStudy, index, "StudyController.BuyBttonRespect");
   if (!e || !shop.ready()) return;
   const int32_t cost = e->cost;
   const int32_t respect = e->respect;

@@ -1,10 +1,10 @@
 #include "shops/ThePropertyController.h"
 
-#include "app/Registry.h"
 #include "core/GameController.h"
 #include "core/ThingsController.h"
 #include "platform/DebugLog.h"
 #include "platform/NumberText.h"
+#include "platform/Registry.h"
 #include "shops/CatalogueShop.h"
 
 namespace game {
@@ -81,7 +81,7 @@ void ThePropertyController::ifTrue() {
 
 void ThePropertyController::PurchasedTrue(int32_t i) {
   const ItemProperty* e =
-      CatalogueShop::Entry(shopProperty, i, "ThePropertyController.PurchasedTrue");
+      CatalogueShop::Entry(services(), shopProperty, i, "ThePropertyController.PurchasedTrue");
   if (!e) return;
   CatalogueShop::ShowBought(shopBttns, shopPropertyItemPrice, i, e->shopPropertyIsBuy,
                             e->shopPropertyIsBuyText,
@@ -90,7 +90,7 @@ void ThePropertyController::PurchasedTrue(int32_t i) {
 
 void ThePropertyController::PurchasedFalse(int32_t i) {
   const ItemProperty* e =
-      CatalogueShop::Entry(shopProperty, i, "ThePropertyController.PurchasedFalse");
+      CatalogueShop::Entry(services(), shopProperty, i, "ThePropertyController.PurchasedFalse");
   if (!e) return;
   CatalogueShop::ShowForSale(shopBttns, shopPropertyItemPrice, i, e->shopPropertyIsBuy);
 }
@@ -98,7 +98,7 @@ void ThePropertyController::PurchasedFalse(int32_t i) {
 void ThePropertyController::BuyBtton(int32_t index) {
   CatalogueShop shop(gameController, statusBox, thingsController);
   const ItemProperty* e =
-      CatalogueShop::Entry(shopProperty, index, "ThePropertyController.BuyBtton");
+      CatalogueShop::Entry(services(), shopProperty, index, "ThePropertyController.BuyBtton");
   if (!e || !shop.ready()) return;
   const int32_t cost = e->cost;
   const int32_t costDollar = e->costDollar;
@@ -116,19 +116,19 @@ void ThePropertyController::BuyBtton(int32_t index) {
 
 void ThePropertyController::BuyButtonEveryMonth(int32_t index) {
   CatalogueShop shop(gameController, statusBox, thingsController);
-  const ItemProperty* e =
-      CatalogueShop::Entry(shopProperty, index, "ThePropertyController.BuyButtonEveryMonth");
+  const ItemProperty* e = CatalogueShop::Entry(services(), shopProperty, index,
+                                               "ThePropertyController.BuyButtonEveryMonth");
   if (!e || !shop.ready()) return;
   const int32_t cost = e->cost;
   // The rent must leave something over; a month that cannot pay is skipped in silence and the
   // flat stays rented.
   if (gameController->MoneyValue <= cost) return;
   if (cost <= 0 || !e->ifEveryMonth || gameController->RespectValue < e->respectNeed) {
-    platform::Log("Не хватает Репутации!");
+    services().Log("Не хватает Репутации!");
     return;
   }
   shop.PayRoubles(cost);
-  platform::Log("Снятие денег за аренду квартиры в месяц: " + platform::ToText(cost));
+  services().Log("Снятие денег за аренду квартиры в месяц: " + platform::ToText(cost));
   shop.Grant(*e, kRentGrant);
 }
 

@@ -1,8 +1,8 @@
 #include "shops/TransportController.h"
 
-#include "app/Registry.h"
 #include "core/GameController.h"
 #include "core/ThingsController.h"
+#include "platform/Registry.h"
 #include "shops/CatalogueShop.h"
 
 namespace game {
@@ -60,7 +60,7 @@ void TransportController::ifTrue() {
 
 void TransportController::PurchasedTrue(int32_t i) {
   const ItemTransport* e =
-      CatalogueShop::Entry(shopTransport, i, "TransportController.PurchasedTrue");
+      CatalogueShop::Entry(services(), shopTransport, i, "TransportController.PurchasedTrue");
   if (!e) return;
   CatalogueShop::ShowBought(shopBttns, shopTransportItemPrice, i, e->shopPropertyIsBuy,
                             e->shopPropertyIsBuyText,
@@ -69,7 +69,7 @@ void TransportController::PurchasedTrue(int32_t i) {
 
 void TransportController::PurchasedFalse(int32_t i) {
   const ItemTransport* e =
-      CatalogueShop::Entry(shopTransport, i, "TransportController.PurchasedFalse");
+      CatalogueShop::Entry(services(), shopTransport, i, "TransportController.PurchasedFalse");
   if (!e) return;
   CatalogueShop::ShowForSale(shopBttns, shopTransportItemPrice, i, e->shopPropertyIsBuy);
 }
@@ -77,7 +77,7 @@ void TransportController::PurchasedFalse(int32_t i) {
 void TransportController::BuyBtton(int32_t index) {
   CatalogueShop shop(gameController, statusBox, thingsController);
   const ItemTransport* e =
-      CatalogueShop::Entry(shopTransport, index, "TransportController.BuyBtton");
+      CatalogueShop::Entry(services(), shopTransport, index, "TransportController.BuyBtton");
   if (!e || !shop.ready()) return;
   const int32_t cost = e->cost;
   if (!shop.CanPayRoubles(cost)) return;

@@ -6,6 +6,7 @@
 #include "core/GameController.h"
 #include "core/ThingsController.h"
 #include "market/TradeController.h"
+#include "platform/DebugLog.h"
 #include "platform/Object.h"
 
 namespace sim {
@@ -49,6 +50,9 @@ Player::Player(const PlayerOptions& options)
   g.memoryPrefs = true;
   g.languageCode = "en";
   g.seed = options.seed;
+  // A year of a bot's life writes many diagnostics that nobody reads.
+  g.log = std::make_unique<platform::DebugLog>();
+  g.log->SetStderr(false);
   game_ = std::make_unique<app::Game>(std::move(g));
   game_->runtime().onSceneChanged = [this] {
     objects_.clear();
@@ -67,7 +71,9 @@ platform::Object* Player::Find(const std::string& id) const {
   return o;
 }
 
-game::GameController* Player::heroOrNull() const { return game::GameController::Instance.get(); }
+game::GameController* Player::heroOrNull() const {
+  return game_->services().Instance<game::GameController>();
+}
 
 Amounts Player::Snapshot() const {
   Amounts a;
@@ -158,7 +164,7 @@ bool Player::ChooseRules() {
     if (!Press("btnRuleSet")) break;
   }
   game::RuleSet set;
-  if (!game::GameRuleBook().Find(ruleSet_, set)) return false;
+  if (!game::GameRuleBook(game_->services().assets()).Find(ruleSet_, set)) return false;
   hero().rules = set;
   return true;
 }

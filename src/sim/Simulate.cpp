@@ -14,7 +14,6 @@
 #include "app/Options.h"
 #include "core/RuleSet.h"
 #include "platform/Assets.h"
-#include "platform/DebugLog.h"
 #include "platform/Json.h"
 #include "sim/Bot.h"
 #include "sim/Report.h"
@@ -120,8 +119,6 @@ int Main(int argc, char** argv) {
                 << "\n";
       return 2;
     }
-  platform::GetDebugLog().SetStderr(false);
-  platform::GetDebugLog().SetCapture(false);
 
   std::vector<Summary> summaries;
   Progress progress(o.lives * o.strategies.size() * o.ruleSets.size());

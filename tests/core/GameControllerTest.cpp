@@ -214,7 +214,7 @@ TEST(GameController, MessageTableHoldsEachKeysTextInTheCurrentLanguage) {
     NewLife(*c);
     for (size_t i = 0; i < keys.size(); ++i)
       EXPECT_EQ(Text(*c, std::string("GameController.") + fields[i]),
-                platform::Localization().Get(keys[i]))
+                c->game().services().localization().Get(keys[i]))
           << language << " " << fields[i];
   }
 }
@@ -347,12 +347,12 @@ TEST(GameController, FromTheMenuToTheEndScreenAndBack) {
   EXPECT_EQ(Cmd(*c, "status"), Json(Text(*c, "GameController.SatietyAttention")).dump());
   Ok(*c, "press #btnEndLife");
   EXPECT_EQ(Cmd(*c, "prefs has SV"), "false");
-  EXPECT_NE(game::GameController::Instance, nullptr);
+  EXPECT_NE(c->game().services().Instance<game::GameController>(), nullptr);
   Ok(*c, "frames 2");
   EXPECT_EQ(Cmd(*c, "scene"), "\"MainMenu\"");
   EXPECT_EQ(Get(*c, "#buttonContinueGame.enabled"), false);
   // Gone with its scene, rather than left pointing at the scene's widgets.
-  EXPECT_EQ(game::GameController::Instance, nullptr);
+  EXPECT_EQ(c->game().services().Instance<game::GameController>(), nullptr);
   NewLife(*c);
   EXPECT_EQ(Get(*c, "#StartGamePanel.shown"), true);
   EXPECT_EQ(Get(*c, "#imgSatietybar.fill"), 1);

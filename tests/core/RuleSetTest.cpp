@@ -17,15 +17,17 @@ using support::Cmd;
 using support::Get;
 using support::Ok;
 
-game::GameController& Hero() { return *game::GameController::Instance; }
+game::GameController& Hero(console::Console& c) {
+  return *c.game().services().Instance<game::GameController>();
+}
 
 // A new life by the rules chosen on its panel, pressed as a player does.
 std::unique_ptr<console::Console> LifeBy(const std::string& set) {
   auto c = support::RealConsole("ru");
   Ok(*c, "press #btnNewGame");
   Ok(*c, "frames 2");
-  for (int i = 0; i < 4 && Hero().rules.name != set; ++i) Ok(*c, "press #btnRuleSet");
-  EXPECT_EQ(Hero().rules.name, set);
+  for (int i = 0; i < 4 && Hero(*c).rules.name != set; ++i) Ok(*c, "press #btnRuleSet");
+  EXPECT_EQ(Hero(*c).rules.name, set);
   Ok(*c, "press #btnStartLife");
   Ok(*c, "frames 1");
   return c;
@@ -82,32 +84,32 @@ TEST(RuleSet, ClassicByDefaultAndTheChoiceIsKeptWithTheLife) {
   {
     auto c = support::RealConsole("ru");
     support::NewLife(*c);
-    EXPECT_EQ(Hero().rules.name, "classic");
+    EXPECT_EQ(Hero(*c).rules.name, "classic");
     for (const auto& [name, flag] : game::RuleSet::Rules())
-      EXPECT_FALSE(Hero().rules.*flag) << name;
+      EXPECT_FALSE(Hero(*c).rules.*flag) << name;
     EXPECT_EQ(Get(*c, "#ruleSetText.text"), "классические");
   }
   auto c = LifeBy("hard");
   EXPECT_EQ(Get(*c, "#ruleSetText.text"), "суровые");
   SaveLeaveContinue(*c);
-  EXPECT_EQ(Hero().rules.name, "hard");
-  for (const auto& [name, flag] : game::RuleSet::Rules()) EXPECT_TRUE(Hero().rules.*flag) << name;
+  EXPECT_EQ(Hero(*c).rules.name, "hard");
+  for (const auto& [name, flag] : game::RuleSet::Rules()) EXPECT_TRUE(Hero(*c).rules.*flag) << name;
 }
 
 TEST(RuleSet, HardExchangeDrawsOnceADayAndKeepsItAcrossContinue) {
   auto c = LifeBy("hard");
   Ok(*c, "press #btnTrade");
-  const int32_t price = Hero().tradeController->randomDollarPrice;
-  const int32_t bottle = Hero().tradeController->randomBottlePrice;
+  const int32_t price = Hero(*c).tradeController->randomDollarPrice;
+  const int32_t bottle = Hero(*c).tradeController->randomBottlePrice;
   for (int i = 0; i < 20; ++i) {
     Ok(*c, "press #panelTradeClose");
     Ok(*c, "press #btnTrade");
-    ASSERT_EQ(Hero().tradeController->randomDollarPrice, price);
+    ASSERT_EQ(Hero(*c).tradeController->randomDollarPrice, price);
   }
   SaveLeaveContinue(*c);
   Ok(*c, "press #btnTrade");
-  EXPECT_EQ(Hero().tradeController->randomDollarPrice, price);
-  EXPECT_EQ(Hero().tradeController->randomBottlePrice, bottle);
+  EXPECT_EQ(Hero(*c).tradeController->randomDollarPrice, price);
+  EXPECT_EQ(Hero(*c).tradeController->randomBottlePrice, bottle);
   EXPECT_NE(Get(*c, "#moneyCounter.text").get<std::string>().find(std::to_string(price)),
             std::string::npos);
   // A new day, new prices (sooner or later).
@@ -116,7 +118,7 @@ TEST(RuleSet, HardExchangeDrawsOnceADayAndKeepsItAcrossContinue) {
     Ok(*c, "press #panelTradeClose");
     for (int q = 0; q < 4; ++q) Ok(*c, "call GameController.DayLive 1");
     Ok(*c, "press #btnTrade");
-    moved = Hero().tradeController->randomDollarPrice != price;
+    moved = Hero(*c).tradeController->randomDollarPrice != price;
   }
   EXPECT_TRUE(moved);
 }
@@ -137,7 +139,7 @@ TEST(RuleSet, HardBonusAtZeroPaysLikeAnyOther) {
     auto c = LifeBy(set);
     Ok(*c, "set GameController.MoneyValue 0");
     Ok(*c, "call AdBanner.Rewarded");
-    EXPECT_EQ(Hero().MoneyValue, std::string(set) == "hard" ? 0 : 10000);
+    EXPECT_EQ(Hero(*c).MoneyValue, std::string(set) == "hard" ? 0 : 10000);
   }
 }
 
@@ -146,18 +148,18 @@ TEST(RuleSet, HardGovernmentServicesOnceAMonthWhateverThePlayerDoes) {
   Ok(*c, "set GameController.DollarsValue 100");
   Ok(*c, "press #btnGoverment");
   Ok(*c, "press #governmentBuy0");
-  const int64_t money = Hero().MoneyValue;
-  const int64_t dollars = Hero().DollarsValue;
+  const int64_t money = Hero(*c).MoneyValue;
+  const int64_t dollars = Hero(*c).DollarsValue;
   EXPECT_LT(dollars, 100);
   SaveLeaveContinue(*c);
   Ok(*c, "press #btnGoverment");
   Ok(*c, "press #governmentBuy0");
-  EXPECT_EQ(Hero().MoneyValue, money);
-  EXPECT_EQ(Hero().DollarsValue, dollars);
+  EXPECT_EQ(Hero(*c).MoneyValue, money);
+  EXPECT_EQ(Hero(*c).DollarsValue, dollars);
   // The next month sells it again (the calendar itself buys it first).
   Ok(*c, "set GameController.currDayLive 30");
   Ok(*c, "frames 1");
-  EXPECT_LT(Hero().DollarsValue, dollars);
+  EXPECT_LT(Hero(*c).DollarsValue, dollars);
 }
 
 TEST(RuleSet, HardTheftCooldownHoldsForMedicineToo) {
@@ -168,14 +170,14 @@ TEST(RuleSet, HardTheftCooldownHoldsForMedicineToo) {
     Ok(*c, "press #btnHealth");
     Ok(*c, "press #stealMedicine");
     const bool hard = std::string(set) == "hard";
-    EXPECT_EQ(game::ArrestButton::Instance->MealDrinksArrestButton, hard);
+    EXPECT_EQ(c->game().services().Instance<game::ArrestButton>()->MealDrinksArrestButton, hard);
     const float health = Get(*c, "#imgHealthBar.fill").get<float>();
-    const int64_t bottles = Hero().BottlesValue;
+    const int64_t bottles = Hero(*c).BottlesValue;
     Ok(*c, "press #stealMedicine");
     if (hard) {
       EXPECT_EQ(Get(*c, "#imgHealthBar.fill").get<float>(), health)
           << "refused while it cools down";
-      EXPECT_EQ(Hero().BottlesValue, bottles);
+      EXPECT_EQ(Hero(*c).BottlesValue, bottles);
     }
   }
 }
@@ -191,12 +193,12 @@ TEST(RuleSet, HardRussianWordsFollowTheNumber) {
     Ok(*c, "set GameController._year " + std::to_string(k.year));
     Ok(*c, "set GameController.currDayLive " + std::to_string(k.day));
     Ok(*c, "frames 1");
-    EXPECT_EQ(Hero().DayLiveValue, k.text);
+    EXPECT_EQ(Hero(*c).DayLiveValue, k.text);
   }
   auto classic = LifeBy("classic");
   Ok(*classic, "set GameController.currDayLive 1");
   Ok(*classic, "frames 1");
-  EXPECT_EQ(Hero().DayLiveValue, "18 лет 1 дней");
+  EXPECT_EQ(Hero(*classic).DayLiveValue, "18 лет 1 дней");
 }
 
 }  // namespace

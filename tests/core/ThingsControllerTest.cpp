@@ -8,6 +8,7 @@
 #include "core/ThingsController.h"
 #include "shops/ThePropertyController.h"
 #include "shops/TransportController.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ std::vector<Item> Catalogue(std::initializer_list<const char*> names) {
 }
 
 struct Registry {
+  probe::TestServices services;
   game::GameController game;
   game::ThePropertyController property;
   game::TransportController transport;
@@ -34,6 +36,7 @@ struct Registry {
         {"box", "tent", "flat", "rented flat", "cottage", "office", "castle"});
     transport.shopTransport = Catalogue<game::ItemTransport>(
         {"sneakers", "bike", "car", "limousine", "helicopter", "yacht"});
+    things.Bind("things", nullptr, services.services);
     things.gameController = &game;
     things.thePropertyController = &property;
     things.transportController = &transport;

@@ -138,7 +138,7 @@ TEST(GambleGame, ANewGameSceneHearsThePullWithItsOwnReelsOnly) {
   g.Reenter();
   g.Reenter();
   // The reels of the scenes left behind have unsubscribed.
-  EXPECT_EQ(game::GambleGame::HandlePulled.size(), 3u);
+  EXPECT_EQ(game::GambleGame::HandlePulled(g.game().services()).size(), 3u);
   OpenGambling(g);
   Pull(g, 75, 72, 69);
   g.Frames(kSpinFrames);

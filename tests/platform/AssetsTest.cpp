@@ -73,16 +73,5 @@ TEST_F(AssetsKinds, ReadStaysInsideTheRoot) {
   }
 }
 
-TEST(Assets, GlobalAssetsCanBeReplacedAndRestored) {
-  Assets& fallback = GetAssets();
-  EXPECT_EQ(fallback.List("", ""), std::vector<std::string>{});
-  MemoryAssets mine;
-  mine.Add("scenes/MainMenu.json", "{}");
-  SetAssets(&mine);
-  EXPECT_EQ(GetAssets().Read("scenes/MainMenu.json"), "{}");
-  SetAssets(nullptr);
-  EXPECT_EQ(&GetAssets(), &fallback);
-}
-
 }  // namespace
 }  // namespace platform

@@ -38,23 +38,21 @@ struct Listener : Component {
 class LocalAdServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The texts of the provider come from the one table of the process: give it a known one.
-    Localization() = LocalizationTable();
-    Localization().ReadFiles({{"ads.csv",
-                               "Key,English,Russian\n"
-                               "Ads.RewardIn,Reward in {0} s,Награда через {0} с\n"
-                               "Ads.Close,Close,Закрыть\n"
-                               "Ads.TestAdvert,Test advert,Тестовая реклама\n"
-                               "Ads.Tip1,First tip,Первый совет\n"
-                               "Ads.Tip2,Second tip,Второй совет\n"}});
-    Localization().SetLanguage("English");
+    // The texts of the provider come from the game's table: give it a known one.
+    texts.ReadFiles({{"ads.csv",
+                      "Key,English,Russian\n"
+                      "Ads.RewardIn,Reward in {0} s,Награда через {0} с\n"
+                      "Ads.Close,Close,Закрыть\n"
+                      "Ads.TestAdvert,Test advert,Тестовая реклама\n"
+                      "Ads.Tip1,First tip,Первый совет\n"
+                      "Ads.Tip2,Second tip,Второй совет\n"}});
+    texts.SetLanguage("English");
     AdSettings settings;
     settings.videoSeconds = 5;
     settings.loadSeconds = 1;
-    ads = std::make_unique<LocalAdService>(settings);
+    ads = std::make_unique<LocalAdService>(settings, texts);
     listener.Listen(*ads);
   }
-  void TearDown() override { Localization() = LocalizationTable(); }
 
   // Initialised, with `unit` loaded and its AdLoaded heard.
   void Loaded(const std::string& unit = "bonus") {
@@ -68,6 +66,7 @@ class LocalAdServiceTest : public ::testing::Test {
     button->onClick().front().action();
   }
 
+  LocalizationTable texts;
   std::unique_ptr<LocalAdService> ads;
   Listener listener;
 };
@@ -202,7 +201,7 @@ TEST_F(LocalAdServiceTest, TheBannerShowsTipsAtTheBottomOnceLoaded) {
   EXPECT_EQ(ads->banner()->text(), "Second tip");
   ads->Tick(static_cast<float>(LocalAdService::kTipSeconds));
   EXPECT_EQ(ads->banner()->text(), "First tip") << "the tips go round";
-  Localization().SetLanguage("Russian");
+  texts.SetLanguage("Russian");
   ads->Tick(0);
   EXPECT_EQ(ads->banner()->text(), "Первый совет") << "the banner follows the language";
 }

@@ -193,7 +193,6 @@ TEST(Localization, SetLanguageTellsTheListener) {
   table.SetLanguage("English");
   EXPECT_EQ(table.language(), "English");
   EXPECT_EQ(seen, (std::vector<std::string>{"Да", "Yes"}));
-  EXPECT_EQ(&Localization(), &Localization());
 }
 
 }  // namespace

@@ -23,19 +23,18 @@ namespace {
 
 std::string ReadFile(const std::string& path) { return ReadFileText(path).value_or("<missing>"); }
 
-// Collects what the store writes to the debug log instead of printing it.
+// Collects what a store given it writes to the debug log instead of printing it.
 class CapturedLog {
  public:
   CapturedLog() {
-    GetDebugLog().Take();
-    GetDebugLog().SetStderr(false);
-    GetDebugLog().SetCapture(true);
+    log_.SetStderr(false);
+    log_.SetCapture(true);
   }
-  ~CapturedLog() {
-    GetDebugLog().SetCapture(false);
-    GetDebugLog().SetStderr(true);
-  }
-  std::vector<std::string> Take() { return GetDebugLog().Take(); }
+  std::vector<std::string> Take() { return log_.Take(); }
+  DebugLog* sink() { return &log_; }
+
+ private:
+  DebugLog log_;
 };
 
 // Saves "old" under SV and returns the store file's text.
@@ -146,7 +145,7 @@ TEST(PrefsStore, CorruptFileIsRenamedAsideAndReported) {
     const std::string path = dir / "prefs.json";
     dir.Write("prefs.json", c.contents);
     CapturedLog log;
-    FilePrefsStore store(path);
+    FilePrefsStore store(path, log.sink());
     EXPECT_FALSE(store.HasKey("SV"));
     const auto names = dir.Names();
     ASSERT_EQ(names.size(), 1u);
@@ -169,9 +168,9 @@ TEST(PrefsStore, ASecondCorruptFileDoesNotReplaceTheFirstAside) {
   TempDir dir;
   CapturedLog log;
   dir.Write("prefs.json", "first {");
-  FilePrefsStore first(dir / "prefs.json");
+  FilePrefsStore first(dir / "prefs.json", log.sink());
   dir.Write("prefs.json", "second {");
-  FilePrefsStore second(dir / "prefs.json");
+  FilePrefsStore second(dir / "prefs.json", log.sink());
   const auto names = dir.Names();
   ASSERT_EQ(names.size(), 2u);
   std::vector<std::string> contents{ReadFile(dir / names[0]), ReadFile(dir / names[1])};
@@ -283,7 +282,6 @@ TEST(PrefsStore, CorruptFileThatCannotBeSetAsideIsNeverOverwritten) {
   dir.Write("prefs.json", "{ broken");
   ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
   AsUnprivilegedUser([&] {
-    GetDebugLog().SetStderr(false);
     FilePrefsStore store(dir / "prefs.json");
     const bool warned = store.lastError().find("will not be overwritten") != std::string::npos;
     store.SetString("SV", "new");
@@ -295,7 +293,7 @@ TEST(PrefsStore, CorruptFileThatCannotBeSetAsideIsNeverOverwritten) {
   EXPECT_EQ(ReadFile(dir / "prefs.json"), "{ broken");
   // Once the folder is writable again, the next run sets it aside as usual.
   CapturedLog log;
-  FilePrefsStore store(dir / "prefs.json");
+  FilePrefsStore store(dir / "prefs.json", log.sink());
   store.SetString("SV", "new");
   EXPECT_TRUE(store.Save()) << store.lastError();
   EXPECT_EQ(dir.Names().size(), 2u);
@@ -324,16 +322,6 @@ TEST(PrefsStore, DefaultPathFollowsTheDataHome) {
   };
   restore("XDG_DATA_HOME", xdg);
   restore("HOME", home);
-}
-
-TEST(PrefsStore, GlobalStoreCanBeReplacedAndRestored) {
-  PrefsStore& fallback = Prefs();
-  MemoryPrefsStore mine;
-  SetPrefs(&mine);
-  Prefs().SetString("SaveName", "SV");
-  EXPECT_EQ(mine.GetString("SaveName"), "SV");
-  SetPrefs(nullptr);
-  EXPECT_EQ(&Prefs(), &fallback);
 }
 
 }  // namespace

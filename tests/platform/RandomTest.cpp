@@ -191,25 +191,5 @@ TEST(Random, ScriptedValueOutsideItsDrawFails) {
   EXPECT_THROW(scripted.Range(4, 4), ScriptedDrawError);
 }
 
-TEST(Random, GlobalSourcesCanBeReplacedAndRestored) {
-  RandomSource& defaultEngine = EngineRandom();
-  RandomSource& defaultFresh = FreshRandomSource();
-  MersenneRandom real(5);
-  ScriptedRandom engine(real), fresh(real);
-  engine.Enqueue({7, 0.5});
-  fresh.Enqueue(9);
-  SetEngineRandom(&engine);
-  SetFreshRandom(&fresh);
-  EXPECT_EQ(Random::Range(0, 10), 7);
-  EXPECT_EQ(Random::Range(0.0f, 1.0f), 0.5f);
-  EXPECT_EQ(FreshRandom::Next(0, 10), 9);
-  SetEngineRandom(nullptr);
-  SetFreshRandom(nullptr);
-  EXPECT_EQ(&EngineRandom(), &defaultEngine);
-  EXPECT_EQ(&FreshRandomSource(), &defaultFresh);
-  const int32_t x = FreshRandom::Next(10, 20);
-  EXPECT_TRUE(x >= 10 && x < 20) << x;
-}
-
 }  // namespace
 }  // namespace platform

@@ -2,12 +2,12 @@
 
 #include "platform/Component.h"
 #include "platform/Routine.h"
+#include "support/TestServices.h"
 
 namespace {
 
 using platform::Clock;
 using platform::Routine;
-using platform::RoutineScheduler;
 using platform::WaitForSeconds;
 
 struct Owner : platform::Component {
@@ -39,24 +39,23 @@ struct Owner : platform::Component {
   }
 };
 
-// Steps the clock like the runtime does: time first, then (after the per-frame work) routines.
-void Frames(int n, float dt) {
-  for (int i = 0; i < n; ++i) {
-    ++Clock::frameCount;
-    Clock::deltaTime = dt * Clock::timeScale;
-    Clock::time += Clock::deltaTime;
-    RoutineScheduler::Current().Tick();
-  }
-}
-
 class RoutineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Clock::time = 0;
-    Clock::frameCount = 0;
-    Clock::timeScale = 1;
-  }
+  void SetUp() override { owner.Bind("owner", nullptr, game.services); }
   void TearDown() override { owner.StopAllRoutines(); }
+
+  // Steps the clock like the runtime does: time first, then (after the per-frame work) routines.
+  void Frames(int n, float dt) {
+    Clock& clock = game.services.clock();
+    for (int i = 0; i < n; ++i) {
+      ++clock.frameCount;
+      clock.deltaTime = dt * clock.timeScale;
+      clock.time += clock.deltaTime;
+      game.services.routines().Tick();
+    }
+  }
+
+  probe::TestServices game;
   Owner owner;
 };
 
@@ -80,7 +79,7 @@ TEST_F(RoutineTest, AWaitResumesInTheFirstFrameItsSecondsHavePassed) {
 }
 
 TEST_F(RoutineTest, TheTimeScaleStretchesWaits) {
-  Clock::timeScale = 0.5f;
+  game.services.clock().timeScale = 0.5f;
   owner.StartRoutine("count", owner.Count(1, 2));
   Frames(119, 1.0f / 60);
   EXPECT_EQ(owner.steps, 1);

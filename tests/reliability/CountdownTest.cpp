@@ -58,16 +58,16 @@ TEST(Countdown, EndsWhenItAlwaysDid) {
 
 TEST(Countdown, AFramesWorkStaysTheSameHoweverLongItRuns) {
   auto c = EmptyBar(60, true);
-  const game::GameController& game = *game::GameController::Instance;
+  const game::GameController& game = *c->game().services().Instance<game::GameController>();
   Ok(*c, "seconds 60");
-  const size_t routines = platform::RoutineScheduler::Current().size();
+  const size_t routines = c->game().services().routines().size();
   for (int minute = 2; minute <= 6; ++minute) {
     Ok(*c, "seconds 60");
     // Two starts a frame (the bar's and the debt's), each stepping once a second: one group for
     // each frame of the last second, however many starts there are.
     EXPECT_LE(game.countdownGroups(), 61u) << "minute " << minute;
     EXPECT_GE(game.countdownStarts(), int64_t{2} * 60 * 60 * minute - 4) << "minute " << minute;
-    EXPECT_EQ(platform::RoutineScheduler::Current().size(), routines) << "minute " << minute;
+    EXPECT_EQ(c->game().services().routines().size(), routines) << "minute " << minute;
   }
   EXPECT_EQ(Get(*c, "#restoreGameEnd.shown"), false);
 }

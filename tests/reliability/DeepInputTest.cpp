@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Registry.h"
 #include "platform/Assets.h"
 #include "platform/Json.h"
+#include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "support/GameConsole.h"
 
@@ -114,7 +114,9 @@ TEST(DeepInput, ADeepSceneIsRefusedWithItsFile) {
     assets.Add("scenes/Deep.json", text);
     platform::SceneSource source;
     source.assets = &assets;
-    source.findType = [](const std::string& type) { return app::Registry::Global().Find(type); };
+    source.findType = [](const std::string& type) {
+      return platform::Registry::Global().Find(type);
+    };
     try {
       platform::BuildScene("Deep", source);
       ADD_FAILURE() << "a scene nested this deep was built";

@@ -4,9 +4,10 @@
 
 #include <string>
 
-#include "app/Registry.h"
 #include "platform/Assets.h"
+#include "platform/Registry.h"
 #include "platform/Scene.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -14,9 +15,11 @@ std::string BuildFaults(const std::string& component, const std::string& fields)
   platform::MemoryAssets assets;
   assets.Add("scenes/Fields.json", "{\"objects\": [], \"components\": [{\"type\": \"" + component +
                                        "\", \"fields\": " + fields + "}]}");
+  probe::TestServices game;
   platform::SceneSource source;
   source.assets = &assets;
-  source.findType = [](const std::string& type) { return app::Registry::Global().Find(type); };
+  source.services = &game.services;
+  source.findType = [](const std::string& type) { return platform::Registry::Global().Find(type); };
   try {
     platform::BuildScene("Fields", source);
   } catch (const platform::SceneError& e) {

@@ -7,6 +7,7 @@
 
 #include "core/GameController.h"
 #include "shops/CatalogueShop.h"
+#include "support/TestServices.h"
 
 namespace {
 
@@ -182,11 +183,12 @@ TEST(CatalogueShop, PricesComeFromTheChosenTextAndOverwriteStrayWrites) {
 }
 
 TEST(CatalogueShop, AnIndexOutsideTheCatalogueFindsNoEntry) {
+  probe::TestServices game;
   std::vector<Entry> catalogue(3);
   for (int32_t index :
        {-1, 3, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()})
-    EXPECT_EQ(CatalogueShop::Entry(catalogue, index, "Test.Buy"), nullptr) << index;
-  EXPECT_EQ(CatalogueShop::Entry(catalogue, 2, "Test.Buy"), &catalogue[2]);
+    EXPECT_EQ(CatalogueShop::Entry(game.services, catalogue, index, "Test.Buy"), nullptr) << index;
+  EXPECT_EQ(CatalogueShop::Entry(game.services, catalogue, 2, "Test.Buy"), &catalogue[2]);
 }
 
 TEST(CatalogueShop, GrantsSetOnlyTheFlagsTheEntryNames) {

@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "core/GameController.h"
-#include "platform/DebugLog.h"
 #include "sim/Bot.h"
 #include "sim/Player.h"
 #include "sim/Report.h"
@@ -47,8 +46,6 @@ TEST(SimulatorPlayer, LeavingAndContinuingKeepsTheLife) {
 }
 
 TEST(SimulatorLife, PlaysAgainTheSameFromItsSeed) {
-  // A year of diagnostics would drown the test's own output.
-  platform::GetDebugLog().SetStderr(false);
   const sim::Knowledge k = sim::Learn(Options());
   ASSERT_FALSE(k.consumables.empty());
   for (const std::string strategy : {"bottles", "climber", "trader"}) {
@@ -63,7 +60,6 @@ TEST(SimulatorLife, PlaysAgainTheSameFromItsSeed) {
     EXPECT_EQ(a.bought, b.bought);
     EXPECT_NE(a.worthByAge, c.worthByAge);
   }
-  platform::GetDebugLog().SetStderr(true);
   EXPECT_NE(sim::LifeSeed(1, "climber", 0), sim::LifeSeed(1, "climber", 1));
   EXPECT_NE(sim::LifeSeed(1, "climber", 0), sim::LifeSeed(1, "worker", 0));
   EXPECT_NE(sim::LifeSeed(1, "climber", 0), sim::LifeSeed(2, "climber", 0));

@@ -1,7 +1,7 @@
 #include "support/Probe.h"
 
-#include "app/Registry.h"
 #include "platform/Engine.h"
+#include "platform/Registry.h"
 
 namespace probe {
 
@@ -10,7 +10,7 @@ std::vector<std::string>& Destroyed() {
   return list;
 }
 
-void Probe::Go(std::string scene) { platform::LoadScene(scene); }
+void Probe::Go(std::string scene) { services().engine().LoadScene(scene); }
 void Probe::OnDestroy() { Destroyed().push_back(id()); }
 
 using ProbeType = Probe;

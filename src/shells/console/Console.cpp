@@ -132,9 +132,10 @@ Json ParseArgument(const std::string& text) {
 Console::Console(ConsoleOptions options)
     : fps_(options.fps > 0 ? options.fps : 60), sleeping_(options.sleeping) {
   // The console answers `log` with what the game wrote; nothing goes to stderr behind its back.
-  platform::GetDebugLog().SetCapture(true);
-  platform::GetDebugLog().SetStderr(false);
-  platform::GetDebugLog().Take();
+  auto log = std::make_unique<platform::DebugLog>();
+  log->SetCapture(true);
+  log->SetStderr(false);
+  options.game.log = std::move(log);
   game_ = std::make_unique<app::Game>(std::move(options.game));
 }
 
@@ -476,7 +477,7 @@ std::string Console::Rng(const std::string& rest) {
 
 std::string Console::Log(const std::string&) {
   Json lines = Json::array();
-  for (auto& l : platform::GetDebugLog().Take()) lines.push_back(l);
+  for (auto& l : game_->log().Take()) lines.push_back(l);
   return Answer(lines);
 }
 

@@ -142,7 +142,7 @@ void Shell::Ask(Object* target) {
   askYes_->SetText(!target->text().empty() ? target->text() : target->label);
   askYes_->style = "danger";
   askNo_ = row->AddChild(std::make_unique<Object>("confirmNo", "button"));
-  const platform::LocalizationTable& table = platform::Localization();
+  const platform::LocalizationTable& table = game_.services().localization();
   askNo_->SetText(table.Has(table.language(), "Screen.ConfirmCancel")
                       ? table.Get("Screen.ConfirmCancel")
                       : std::string("Cancel"));
@@ -164,7 +164,7 @@ void Shell::Answer(bool yes) {
   dirty_ = true;
   if (!yes || !target) return;
   std::string why = game_.runtime().Press(target);
-  if (!why.empty()) platform::Log(why);
+  if (!why.empty()) game_.log().Write(why);
 }
 
 void Shell::SceneChanged() {
@@ -187,7 +187,7 @@ void Shell::SceneChanged() {
 constexpr size_t kLongestTyped = 65536;
 
 void Shell::ShowTyping() {
-  std::string line = tui::Say(Phrase::Typing, platform::Localization().language());
+  std::string line = tui::Say(Phrase::Typing, game_.services().localization().language());
   const auto fill = [&line](const std::string& mark, const std::string& value) {
     const size_t at = line.find(mark);
     if (at != std::string::npos) line.replace(at, mark.size(), value);
@@ -221,7 +221,7 @@ bool Shell::Typing(const Event& e) {
       sceneMessageUntil_ = 0;
       dirty_ = true;
       std::string why = game_.runtime().Enter(input, EncodeUtf8(typed_));
-      if (!why.empty()) platform::Log(why);
+      if (!why.empty()) game_.log().Write(why);
       return true;
     }
     default:
@@ -236,7 +236,7 @@ void Shell::RunFrame(float seconds) {
     game_.runtime().Frame(seconds);
   } catch (const std::exception& e) {
     // A scene that cannot be loaded leaves the current one running; the player is told.
-    platform::Log(std::string("frame: ") + e.what());
+    game_.log().Write(std::string("frame: ") + e.what());
     Say(e.what());
   }
 }
@@ -267,7 +267,7 @@ void Shell::Draw(bool force) {
   in.roots = roots;
   in.windows = open_;
   in.highlights = &highlights_;
-  in.language = platform::Localization().language();
+  in.language = game_.services().localization().language();
   in.message = message_;
   in.focused = focused_;
   const Object* top = open_.empty() ? nullptr : open_.back();
@@ -361,19 +361,19 @@ void Shell::Handle(const Event& e) {
           break;
         }
         std::string why = rt.Press(a.object);
-        if (!why.empty()) platform::Log(why);
+        if (!why.empty()) game_.log().Write(why);
         break;
       }
       case Action::Slide: {
         focused_ = a.object;
         dirty_ = true;
         std::string why = rt.Slide(a.object, a.value);
-        if (!why.empty()) platform::Log(why);
+        if (!why.empty()) game_.log().Write(why);
         break;
       }
     }
   } catch (const std::exception& ex) {
-    platform::Log(std::string("input: ") + ex.what());
+    game_.log().Write(std::string("input: ") + ex.what());
     Say(ex.what());
   }
   // The next key of the same burst must meet the screen as this one left it.
@@ -486,7 +486,8 @@ int Main(int argc, char** argv, std::span<const app::Subcommand> subcommands) {
   }
 
   // The debug log would draw over the screen on stderr; it goes to a file beside the store.
-  platform::DebugLog& log = platform::GetDebugLog();
+  auto gameLog = std::make_unique<platform::DebugLog>();
+  platform::DebugLog& log = *gameLog;
   log.SetStderr(false);
   if (logFile.empty() && !memoryPrefs)
     logFile = Directory(options.prefsFile.empty() ? platform::FilePrefsStore::DefaultPath()
@@ -501,6 +502,7 @@ int Main(int argc, char** argv, std::span<const app::Subcommand> subcommands) {
   signals::Install();
   std::unique_ptr<app::Game> game;
   try {
+    options.log = std::move(gameLog);
     game = std::make_unique<app::Game>(std::move(options));
   } catch (const std::exception& e) {
     std::cerr << "streetlife: " << e.what() << "\n";

@@ -19,8 +19,8 @@ namespace web {
 using platform::Json;
 using platform::Object;
 
-std::string ShellText(const std::string& key, const std::string& fallback) {
-  const platform::LocalizationTable& table = platform::Localization();
+std::string ShellText(const platform::LocalizationTable& table, const std::string& key,
+                      const std::string& fallback) {
   if (!table.Has(table.language(), key)) return fallback;
   try {
     return table.Get(key);
@@ -111,22 +111,24 @@ std::string Bridge::Dump(const Json& j) const {
 }
 
 Json Bridge::Notice() const {
+  const platform::LocalizationTable& texts = game_->services().localization();
   Json n = Json::object();
   n["save"] =
       saveError_.empty()
           ? std::string()
-          : WithDetail(ShellText("Web.SaveFailed", "The game could not be saved: {0}"), saveError_);
+          : WithDetail(ShellText(texts, "Web.SaveFailed", "The game could not be saved: {0}"),
+                       saveError_);
   n["error"] = sceneError_;
   n["quit"] = quit_;
-  n["lang"] = LanguageTag(platform::Localization().language());
+  n["lang"] = LanguageTag(texts.language());
   // The shell's own words, so that the page needs no table of its own.
-  n["dismiss"] = ShellText("Web.Dismiss", "OK");
+  n["dismiss"] = ShellText(texts, "Web.Dismiss", "OK");
   // Only what is sure: whether the life was saved is the save notice's to say.
-  n["closed"] = ShellText("Web.Closed", "The game is closed.");
-  n["again"] = ShellText("Web.PlayAgain", "Play again");
-  n["update"] = ShellText("Web.UpdateReady", "A new version of the game is ready.");
-  n["reload"] = ShellText("Web.Reload", "Reload");
-  n["cancel"] = ShellText("Screen.ConfirmCancel", "Cancel");
+  n["closed"] = ShellText(texts, "Web.Closed", "The game is closed.");
+  n["again"] = ShellText(texts, "Web.PlayAgain", "Play again");
+  n["update"] = ShellText(texts, "Web.UpdateReady", "A new version of the game is ready.");
+  n["reload"] = ShellText(texts, "Web.Reload", "Reload");
+  n["cancel"] = ShellText(texts, "Screen.ConfirmCancel", "Cancel");
   return n;
 }
 
@@ -143,7 +145,7 @@ std::string Bridge::Frame(double seconds) {
       // A scene that cannot be built leaves the current one running; the player is told why.
       sceneError_ = e.what();
       ++noticeRevision_;
-      platform::Log(std::string("web: ") + e.what());
+      game_->log().Write(std::string("web: ") + e.what());
     }
     AfterInput();
   }
@@ -166,8 +168,9 @@ std::string Bridge::Report() {
     saveError_ = std::move(storeError);
     ++noticeRevision_;
   }
-  if (platform::Localization().language() != language_) {
-    language_ = platform::Localization().language();
+  if (const std::string& language = game_->services().localization().language();
+      language != language_) {
+    language_ = language;
     ++noticeRevision_;
   }
 
@@ -272,7 +275,7 @@ std::string Bridge::Press(uint32_t generation, uint32_t handle) {
     why = game_->runtime().Press(o);
   } catch (const std::exception& e) {
     why = e.what();
-    platform::Log("web: pressing " + o->id() + ": " + why);
+    game_->log().Write("web: pressing " + o->id() + ": " + why);
   }
   AfterInput();
   return why;
@@ -287,7 +290,7 @@ std::string Bridge::Slide(uint32_t generation, uint32_t handle, double value) {
     why = game_->runtime().Slide(o, static_cast<float>(value));
   } catch (const std::exception& e) {
     why = e.what();
-    platform::Log("web: moving " + o->id() + ": " + why);
+    game_->log().Write("web: moving " + o->id() + ": " + why);
   }
   AfterInput();
   return why;
@@ -301,7 +304,7 @@ std::string Bridge::Enter(uint32_t generation, uint32_t handle, const std::strin
     why = game_->runtime().Enter(o, text);
   } catch (const std::exception& e) {
     why = e.what();
-    platform::Log("web: entering into " + o->id() + ": " + why);
+    game_->log().Write("web: entering into " + o->id() + ": " + why);
   }
   AfterInput();
   return why;
@@ -314,7 +317,7 @@ void Bridge::Guarded(const char* what, const std::function<void()>& step) {
   } catch (const std::exception& e) {
     sceneError_ = e.what();
     ++noticeRevision_;
-    platform::Log(std::string("web: ") + what + ": " + e.what());
+    game_->log().Write(std::string("web: ") + what + ": " + e.what());
   }
 }
 

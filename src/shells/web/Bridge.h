@@ -103,6 +103,7 @@ class Bridge {
 };
 
 // The game's text for `key` in the current language, or `fallback` when the table lacks it.
-std::string ShellText(const std::string& key, const std::string& fallback);
+std::string ShellText(const platform::LocalizationTable& table, const std::string& key,
+                      const std::string& fallback);
 
 }  // namespace web

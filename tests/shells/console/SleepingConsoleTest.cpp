@@ -38,8 +38,9 @@ Transcript Play(const std::vector<std::string>& script, int fps, bool sleeping) 
   run.answers.push_back(*c.Execute("dump"));
   run.answers.push_back(*c.Execute("log"));
   std::ostringstream objects;
-  c.game().runtime().ForEachObject(
-      [&](const platform::Object& o) { objects << o.id() << " " << platform::FacetReport(o).dump() << "\n"; });
+  c.game().runtime().ForEachObject([&](const platform::Object& o) {
+    objects << o.id() << " " << platform::FacetReport(o).dump() << "\n";
+  });
   run.objects = objects.str();
   run.frames = c.framesRun();
   return run;

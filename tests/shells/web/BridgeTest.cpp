@@ -173,7 +173,7 @@ TEST_F(BridgeTest, AFrameAdvancesTheGameByItsTimeWithinLimits) {
   };
   for (const Case& c : cases) {
     bridge.Frame(c.seconds);
-    EXPECT_FLOAT_EQ(platform::Clock::deltaTime, c.expected) << c.seconds;
+    EXPECT_FLOAT_EQ(bridge.game()->services().clock().deltaTime, c.expected) << c.seconds;
   }
 }
 
