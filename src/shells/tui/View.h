@@ -136,12 +136,13 @@ View Render(const ViewInput& in, int width, int height);
 
 // The pieces, for tests and for the input side.
 Line BarLine(float fill, int cells);
-// The symbols in view of a reel at `y`, top to bottom, and whether it rests on a stop position.
+// The symbols in view of a reel, top to bottom, and whether it rests on a stop, from what the
+// game publishes on it.
 struct ReelView {
   std::string above, center, below;
   bool atStop = false;
 };
-ReelView ReelAt(float y, const std::string& label);
+ReelView ReelAt(const platform::Object& reel);
 std::string WheelLine(float angle, const std::string& label);
 std::string HandleLine(float angle);
 // The shell's own words in the game's language.
