@@ -11,6 +11,7 @@
 #include "core/Moodbar.h"
 #include "core/Satietybar.h"
 #include "core/SavedLife.h"
+#include "core/SeededLife.h"
 #include "core/StatusBox.h"
 #include "core/ThingsController.h"
 #include "frontend/MenuController.h"
@@ -577,6 +578,7 @@ void GameController::SaveGame() {
   extras.Store(prefs);
   // What is kept beside the record goes into the same write.
   if (lifeObserver) lifeObserver->LifeSaving();
+  if (seededLife) seededLife->KeyBesideSave(prefs);
   if (!prefs.Save()) {
     services().Log("GameController: the life was not saved: " + prefs.lastError());
     ShowStatus(statusBox, WhyNotSaved(services(), kNotSavedMessageKey, prefs.lastSaveFault()));

@@ -16,6 +16,7 @@
 namespace game {
 
 class Healthbar;
+class SeededLife;
 class Satietybar;
 class Moodbar;
 class MealDrinksController;
@@ -224,6 +225,9 @@ class GameController : public platform::Component {
   // Whatever watches this life (the journal): told of its steps and of its saving. Not a field
   // of the scene.
   LifeObserver* lifeObserver = nullptr;
+  // The life's seed, whose key goes into the same write as the save it belongs to (a process
+  // killed between two writes would leave a key that no save matches). Not a field of the scene.
+  SeededLife* seededLife = nullptr;
   // The rules this life is played by (classic unless the new-life panel chose others); kept
   // beside the save record, not in it.
   RuleSet rules;

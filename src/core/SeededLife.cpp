@@ -182,6 +182,7 @@ void SeededLife::Awake() {
   // Before GameController's (the scene lists this component first), whose new life draws its
   // name and fated age as it wakes: they must come from the seed already. A life is new, as
   // GameController decides it, when there is no save it can read.
+  if (gameController) gameController->seededLife = this;
   platform::LifeSeed* life = services().lifeSeed();
   if (!life) return;
   platform::PrefsStore& prefs = services().prefs();
@@ -217,10 +218,8 @@ void SeededLife::Start() {
   if (unreadable_) ShowStatus(statusBox, Lookup(services(), "Seed.Unreadable"));
 }
 
-void SeededLife::SaveKey(bool force) {
-  platform::PrefsStore& prefs = services().prefs();
+void SeededLife::KeyBesideSave(platform::PrefsStore& prefs) {
   const std::optional<std::string> save = prefs.GetString(kSaveKey);
-  if (!force && save.value_or("") == savedWith_) return;
   savedWith_ = save.value_or("");
   platform::LifeSeed* life = services().lifeSeed();
   const std::optional<platform::LifePosition> p = life ? life->position() : std::nullopt;
@@ -230,23 +229,21 @@ void SeededLife::SaveKey(bool force) {
     prefs.DeleteKey(kKey);
   else
     prefs.SetString(kKey, WriteKey(*p, *save));
+}
+
+void SeededLife::SaveKey() {
+  platform::PrefsStore& prefs = services().prefs();
+  if (prefs.GetString(kSaveKey).value_or("") == savedWith_) return;
+  KeyBesideSave(prefs);
   if (!prefs.Save())
     services().Log("SeededLife: the life's seed was not saved: " + prefs.lastError());
 }
 
-// The save is written in the same events, by GameController, which the scene lists first.
-void SeededLife::OnApplicationPause(bool paused) {
-  if (paused) SaveKey(true);
-}
-void SeededLife::OnApplicationFocus(bool focused) {
-  if (!focused) SaveKey(true);
-}
-void SeededLife::OnApplicationQuit() { SaveKey(true); }
-
 void SeededLife::OnDestroy() {
-  // Leaving through "save and leave" wrote the save just now; leaving without saving did not,
-  // and the key stays the one written beside the save that is there.
-  SaveKey(false);
+  // Leaving through "save and leave" wrote the save and the key just now; leaving without
+  // saving did not, and the key stays the one written beside the save that is there.
+  if (gameController && gameController->seededLife == this) gameController->seededLife = nullptr;
+  SaveKey();
   if (platform::LifeSeed* life = services().lifeSeed()) life->End();
 }
 

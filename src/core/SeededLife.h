@@ -33,10 +33,11 @@ class SeededLife : public platform::Component {
 
   void Awake() override;
   void Start() override;
-  void OnApplicationPause(bool paused) override;
-  void OnApplicationFocus(bool focused) override;
-  void OnApplicationQuit() override;
   void OnDestroy() override;
+
+  // Puts the key beside the save now in `prefs` (the caller saves the store): GameController
+  // does it for every save of the life, so that the two are written at once.
+  void KeyBesideSave(platform::PrefsStore& prefs);
 
   // The new life begins again from the seed of today's UTC date, or from a typed code.
   void LifeOfTheDay();
@@ -68,8 +69,8 @@ class SeededLife : public platform::Component {
  private:
   void Begin(uint64_t seed);
   void ShowCode();
-  // Writes the key beside the save when the save was written since the key last was.
-  void SaveKey(bool force);
+  // Writes the key beside the save when the save changed since the key last was written.
+  void SaveKey();
   std::string savedWith_;  // the save's text the key was last written beside
   bool unreadable_ = false;
 };

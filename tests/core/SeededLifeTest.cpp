@@ -309,6 +309,31 @@ TEST(SeededLife, AKeyThatCannotBeReadIsSetAsideAndTheLifeGoesOnUnseeded) {
   }
 }
 
+// The store as a process killed right after the event would leave it: nothing torn down, no
+// scene left. The key there must be the one of the save there.
+TEST(SeededLife, EverySaveWritesTheKeyThatBelongsToIt) {
+  for (const char* event : {"event pause", "event blur", "call GameController.mainMenu"}) {
+    SCOPED_TRACE(event);
+    auto c = Console(1);
+    support::NewLife(*c);
+    Ok(*c, "press #btnStartLife");
+    const std::string code = LifeCode(*c);
+    for (int money : {5, 6}) {
+      Ok(*c, "set GameController.MoneyValue " + std::to_string(money));
+      Ok(*c, event);
+      const platform::Json save = platform::ParseJson(Cmd(*c, "prefs get SV"));
+      const platform::Json key = platform::ParseJson(Cmd(*c, "prefs get SV.seed"));
+      ASSERT_TRUE(save.is_string() && key.is_string()) << money;
+      platform::LifePosition position;
+      EXPECT_EQ(SeededLife::ReadKey(key.get<std::string>(), save.get<std::string>(), position),
+                std::vector<std::string>{})
+          << money;
+      EXPECT_EQ(SeededLife::CodeOf(position.seed), code);
+      if (std::string(event).find("mainMenu") != std::string::npos) break;  // the life is left
+    }
+  }
+}
+
 TEST(SeededLife, ALifeThatEndsTakesItsKeyWithIt) {
   auto c = Console(1);
   support::NewLife(*c);
