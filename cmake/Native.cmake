@@ -69,9 +69,5 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT STREETLIFE_FUZZ)
   add_test(NAME KillSave
            COMMAND "${PROJECT_SOURCE_DIR}/tests/reliability/kill_save_test.sh"
                    $<TARGET_FILE:streetlife> 300)
-  # Disabled for now, in plain sight: about one run of 300 kills in three finds a round whose
-  # finished saves are missing from the store afterwards (it holds the previous round's life).
-  # Until that is understood and mended, a coin toss must not decide whether the tree is green;
-  # run the script by hand to reproduce it.
-  set_tests_properties(KillSave PROPERTIES TIMEOUT 600 DISABLED TRUE)
+  set_tests_properties(KillSave PROPERTIES TIMEOUT 600)
 endif()
