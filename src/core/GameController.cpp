@@ -472,6 +472,11 @@ platform::Routine GameController::TimerForMagicShop() {
 // ---- Calendar -----------------------------------------------------------------------------------
 
 void GameController::DayLive(int32_t dayPart) {
+  // A month's last day waits for the next frame to turn it into a month. Actions that come
+  // before any frame does (several presses handled at once, a script) must not count the day
+  // on past 30, where no frame would ever roll it again: the month ends first, as that frame
+  // would have ended it.
+  if (currDayLive == 30) DayDraw();
   _dayPart = Plus(_dayPart, dayPart);
   if (_dayPart != 4) return;
   _dayPart = 0;

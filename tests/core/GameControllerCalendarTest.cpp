@@ -77,6 +77,43 @@ TEST(GameControllerCalendar, ThirtyDaysMakeAMonthAndTwelveMonthsAYear) {
   EXPECT_EQ(Get(*c, "GameController._year"), 19);
 }
 
+// Actions handled before any frame (a burst of presses, a script) reach a month's last day and go
+// on: the calendar must come out as if a frame had run between every two of them.
+TEST(GameControllerCalendar, PressesWithoutFramesRollTheCalendarAsFramesWould) {
+  struct Case {
+    int quarters;
+    int day, month, year;
+  } cases[] = {
+      {121, 0, 1, 18},   // the first quarter after a month's end
+      {124, 1, 1, 18},   // a whole day past it
+      {244, 1, 2, 18},   // two months
+      {1444, 1, 0, 19},  // a year: the twelfth month's end is a birthday
+  };
+  for (const Case& k : cases) {
+    auto run = [&](bool frameAfterEach) {
+      auto c = support::RealConsole("en");
+      NewLife(*c);
+      Ok(*c, "set GameController.MoneyValue 100000000");
+      Ok(*c, "set ThingsController.FlatRent true");
+      Ok(*c, "set GameController.RespectValue 1000000");
+      for (int i = 0; i < k.quarters; ++i) {
+        Ok(*c, "call GameController.DayLive 1");
+        if (frameAfterEach) Ok(*c, "frames 1");
+      }
+      Ok(*c, "frames 1");
+      return Json::array({Get(*c, "GameController.currDayLive"), Get(*c, "GameController._month"),
+                          Get(*c, "GameController._year"), Get(*c, "GameController.MoneyValue")});
+    };
+    const Json withFrames = run(true);
+    const Json without = run(false);
+    EXPECT_EQ(without, withFrames) << k.quarters << " quarters";
+    EXPECT_EQ(withFrames[0], k.day) << k.quarters;
+    EXPECT_EQ(withFrames[1], k.month) << k.quarters;
+    EXPECT_EQ(withFrames[2], k.year) << k.quarters;
+    EXPECT_LT(withFrames[3].get<int64_t>(), 100000000) << "the monthly charges were made";
+  }
+}
+
 TEST(GameControllerCalendar, AgeTextInEachLanguage) {
   struct Case {
     const char* language;
