@@ -45,7 +45,8 @@ bool RuleBook::Parse(const std::string& text, RuleBook& out, std::vector<std::st
     return false;
   }
   for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.key() != "rules" && it.key() != "sets") fault(it.key(), "unknown member");
+    if (it.key() != "rules" && it.key() != "sets")
+      fault(platform::MemberName(it.key()), "unknown member");
   if (j.contains("rules")) {
     const platform::Json& rules = j["rules"];
     if (!rules.is_array()) fault("rules", "expected a list");

@@ -120,10 +120,18 @@ std::vector<std::string> SeededLife::ReadKey(const std::string& text, const std:
   std::vector<std::string> faults;
   const platform::Json j = platform::ParseJson(text);
   if (!j.is_object()) return {"not a JSON object"};
-  for (const auto& [name, value] : j.items())
-    if (name != "version" && name != "code" && name != "engine" && name != "fresh" &&
-        name != "save")
-      faults.push_back("unknown member \"" + name + "\"");
+  // The first stranger is named, the rest only counted: the key is outside input.
+  std::string stranger;
+  int64_t strangers = 0;
+  for (const auto& [name, value] : j.items()) {
+    if (name == "version" || name == "code" || name == "engine" || name == "fresh" ||
+        name == "save")
+      continue;
+    if (strangers++ == 0) stranger = name;
+  }
+  if (strangers > 0)
+    faults.push_back("unknown member " + platform::Excerpt(stranger) +
+                     (strangers > 1 ? " and " + platform::ToText(strangers - 1) + " more" : ""));
   // Any 64-bit word is a state of a stream.
   const auto state = [&](const char* name, uint64_t& into) {
     const auto it = j.find(name);

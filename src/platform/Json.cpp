@@ -1,5 +1,6 @@
 #include "platform/Json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -134,6 +135,15 @@ std::string Excerpt(const Json& value, size_t limit) {
   const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
   const size_t cut = CutAt(text, limit);
   return cut < text.size() ? text.substr(0, cut) + "…" : text;
+}
+
+std::string MemberName(const std::string& name) {
+  const bool plain =
+      !name.empty() && name.size() <= 40 && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_';
+      });
+  return plain ? name : Excerpt(name);
 }
 
 std::string DescribeParseError(const std::string& what) {

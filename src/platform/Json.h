@@ -31,6 +31,11 @@ std::string Excerpt(const std::string& text, size_t limit = 40);
 // The same of a JSON value: its compact text, cut the same way.
 std::string Excerpt(const Json& value, size_t limit = 40);
 
+// A member's name from outside input, for a path in a message: as it stands when it is a name of
+// the shape the game's own records use (up to 40 letters, digits and underscores), else an
+// Excerpt of it, so that a megabyte-long or binary key is quoted short and escaped.
+std::string MemberName(const std::string& name);
+
 // A parse error of nlohmann's as a message of ours: "at line 1, column 5: syntax error …", without
 // the library's tag and with the token it last read (which may be megabytes) as an excerpt.
 std::string DescribeParseError(const std::string& what);

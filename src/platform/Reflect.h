@@ -172,11 +172,15 @@ bool ReadRecord(R& out, const Json& j, const ReadContext& ctx, const std::string
   if (ctx.rejectUnknownMembers && reader.found != j.size()) {
     NameList known;
     out.visit(known);
+    // A record of a million made-up members is named by its first few, not a million lines.
+    constexpr size_t kNamed = 20;
+    size_t unknown = 0;
     for (auto it = j.begin(); it != j.end(); ++it)
-      if (!known.Has(it.key())) {
-        ctx.Error(path + "." + it.key(), "unknown field");
-        reader.ok = false;
-      }
+      if (!known.Has(it.key()) && ++unknown <= kNamed)
+        ctx.Error(path + "." + MemberName(it.key()), "unknown field");
+    if (unknown > kNamed)
+      ctx.Error(path, "… and " + std::to_string(unknown - kNamed) + " more unknown fields");
+    if (unknown > 0) reader.ok = false;
   }
   return reader.ok;
 }

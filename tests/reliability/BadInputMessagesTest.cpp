@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/GameController.h"
+#include "core/SeededLife.h"
 #include "platform/DebugLog.h"
 #include "platform/Json.h"
 #include "platform/Localization.h"
@@ -101,6 +103,45 @@ TEST(BadInputMessages, AMessageListsTwentyFaultsAndCountsTheRest) {
   ASSERT_EQ(lines.size(), 21u) << faults;
   EXPECT_EQ(lines[0], "x.csv:3: key \"k\" is already defined at x.csv:2");
   EXPECT_EQ(lines[20], "… and 980 more");
+}
+
+// A save and the seed kept beside it refuse members they do not know, naming them: a made-up key
+// is outside input like any value.
+TEST(BadInputMessages, UnknownMembersAreNamedShortAndCounted) {
+  auto joined = [](const std::vector<std::string>& faults) {
+    std::string all;
+    for (const std::string& f : faults) all += f + "\n";
+    return all;
+  };
+  std::string many = "{";
+  for (int k = 0; k < 100000; ++k) many += "\"k" + std::to_string(k) + "\": 1,";
+  many.back() = '}';
+  const struct {
+    const char* name;
+    std::string record;
+    const char* saveNames;  // what the save's message says of it
+    const char* seedNames;  // and the seed's
+  } cases[] = {
+      {"a plain name", R"({"later": 1})", "SV.later: unknown field", "unknown member \"later\""},
+      {"a megabyte-long key", "{\"" + std::string(1000000, 'k') + "\": 1}",
+       "SV.\"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk…\": unknown field",
+       "unknown member \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk…\""},
+      {"a key with a line break and a control character", R"({"a\nb\u0001": 1})",
+       R"(SV."a\nb\u0001": unknown field)", R"(unknown member "a\nb\u0001")"},
+      {"100 000 keys", many, "SV: … and 99980 more unknown fields",
+       "unknown member \"k0\" and 99999 more"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    game::GameController::Save save;
+    const std::string saveFaults = joined(game::GameController::ReadSave(k.record, save));
+    EXPECT_NE(saveFaults.find(k.saveNames), std::string::npos) << saveFaults.substr(0, 600);
+    EXPECT_LT(saveFaults.size(), 2000u) << saveFaults.substr(0, 600);
+    platform::LifePosition position;
+    const std::string seedFaults = joined(game::SeededLife::ReadKey(k.record, "", position));
+    EXPECT_NE(seedFaults.find(k.seedNames), std::string::npos) << seedFaults.substr(0, 600);
+    EXPECT_LT(seedFaults.size(), 2000u) << seedFaults.substr(0, 600);
+  }
 }
 
 TEST(BadInputMessages, LargeTablesAndStoresAreReadWhole) {
