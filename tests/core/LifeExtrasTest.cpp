@@ -81,4 +81,37 @@ TEST(LifeExtras, AnUnreadableKeyIsKeptAsideAndTheLifeLoads) {
   EXPECT_EQ(e.sRules, "hard");
 }
 
+// What is kept beside the save goes with it: a new life after "End this life", "Delete save" or
+// "New game" must not find the last life's amulet, rules or exchange day waiting under its key.
+// The records across lives stay.
+TEST(LifeExtras, GoWithTheSaveWhenTheLifeEndsOrItsSaveIsDeleted) {
+  for (const char* way : {"end", "delete", "new game"}) {
+    SCOPED_TRACE(way);
+    auto c = support::RealConsole("en");
+    NewLife(*c);
+    Ok(*c, "set GameController.MoneyValue 600000");
+    Ok(*c, "call MagicShopController.BuyBtton 1");
+    ASSERT_EQ(Get(*c, "ThingsController.Amulet"), true);
+    Ok(*c, "press #btnSaveAndLeave");
+    Ok(*c, "frames 2");
+    ASSERT_EQ(Cmd(*c, "prefs has SV.extra"), "true");
+    Ok(*c, "prefs set Records {}");
+    if (std::string(way) == "end") {
+      Ok(*c, "call MenuController.ContinueGame");
+      Ok(*c, "frames 2");
+      Ok(*c, "call GameController.LoseGame");
+      Ok(*c, "frames 1");
+    } else if (std::string(way) == "delete") {
+      Ok(*c, "call MenuController.DeleteSave");
+    } else {
+      Ok(*c, "call MenuController.StartNewGame");
+      Ok(*c, "frames 2");
+      EXPECT_EQ(Get(*c, "ThingsController.Amulet"), false);
+    }
+    EXPECT_EQ(Cmd(*c, "prefs has SV"), "false");
+    EXPECT_EQ(Cmd(*c, "prefs has SV.extra"), "false");
+    EXPECT_EQ(Cmd(*c, "prefs has Records"), "true");
+  }
+}
+
 }  // namespace
