@@ -160,6 +160,7 @@ void Journal::Awake() {
 }
 
 void Journal::Start() {
+  if (stopped_) return;
   baseline_ = Take();
   if (entries.empty() && totals.entries == 0) totals.startQuarter = baseline_.quarter;
   totals.lastQuarter = std::max(totals.lastQuarter, baseline_.quarter);
@@ -167,7 +168,11 @@ void Journal::Start() {
   dirty_ = true;
 }
 
-void Journal::OnDestroy() {
+void Journal::OnDestroy() { StopWatching(); }
+
+void Journal::StopWatching() {
+  stopped_ = true;
+  ready_ = false;
   if (gameController && gameController->lifeObserver == this)
     gameController->lifeObserver = nullptr;
   if (engine_) engine_->RemoveInputObserver(this);

@@ -153,6 +153,10 @@ class Journal : public platform::Component, public platform::InputObserver, publ
   void StepEnds(LifeStep step) override;
   void LifeSaving() override;
 
+  // Watches no more presses or steps and writes nothing from here on, for a game nobody reads the
+  // journal of (the simulator's bots): what it holds stays as it is.
+  void StopWatching();
+
   // Operations of the panel.
   void Open();
   void Close();
@@ -224,6 +228,7 @@ class Journal : public platform::Component, public platform::InputObserver, publ
   Snapshot baseline_;
   Snapshot lastEvents_;  // what the last event check saw: empty bars, the magic shop
   bool ready_ = false;
+  bool stopped_ = false;
   bool dirty_ = true;
   platform::Engine* engine_ = nullptr;  // the one observed; it outlives its scenes
 };

@@ -209,19 +209,25 @@ class Bot {
     }
     if (s_ == "trader" && Trade()) return;
     if (s_ == "gambler" && Gamble()) return;
-    if (p_.hero().BottlesValue >= 100) return SellBottles();
+    // Bottles are sold once they are worth the trip to the exchange: a hundred, or a thousandth
+    // of the money held.
+    if (p_.hero().BottlesValue >= std::max<int64_t>(100, p_.hero().MoneyValue / 1000))
+      return SellBottles();
     if (s_ == "greedy" ? GreedyStep() : Climb()) return;
     WorkBest();
   }
 
   // After each act: milestones, birthdays, flows.
   void Observe() {
-    const int64_t qd = p_.quarterDays();
-    for (const Possession& x : kPossessions)
-      if (p_.things().*x.flag && !life_.milestones.count(x.milestone)) {
-        life_.milestones[x.milestone] = qd;
-        life_.moneyAtMilestone[x.milestone] = p_.hero().MoneyValue;
-      }
+    const ThingsController& things = p_.things();
+    for (size_t i = 0; i < std::size(kPossessions); ++i) {
+      const Possession& x = kPossessions[i];
+      if (reached_[i] || !(things.*x.flag)) continue;
+      reached_[i] = true;
+      if (life_.milestones.count(x.milestone)) continue;
+      life_.milestones[x.milestone] = p_.quarterDays();
+      life_.moneyAtMilestone[x.milestone] = p_.hero().MoneyValue;
+    }
     while (static_cast<int32_t>(life_.worthByAge.size()) <= p_.age() - 18)
       life_.worthByAge.push_back(NetWorth(p_.hero()));
     static const std::string kCalendar = "calendar (month)";
@@ -254,6 +260,7 @@ class Bot {
   }
 
   void Book(const std::string& source, const Amounts& a) {
+    if (a.money == 0 && a.dollars == 0 && a.bottles == 0) return;
     auto add = [](Flow& f, int64_t m, int64_t d, int64_t b) {
       f.money += m;
       f.dollars += d;
@@ -288,8 +295,9 @@ class Bot {
     int low = 0;
     for (int b = 1; b < 3; ++b)
       if (bars[b] < bars[low]) low = b;
-    if (bars[low] >= Threshold()) return false;
     const int64_t money = p_.hero().MoneyValue;
+    if (s_ != "bottles" && s_ != "worker" && TryOnce(bars, money)) return true;
+    if (bars[low] >= Threshold()) return false;
     const Consumable* best = nullptr;
     double bestScore = -1;
     for (const Consumable& c : k_.consumables) {
@@ -319,6 +327,25 @@ class Bot {
       return true;
     }
     return false;  // nothing helps now: earn something
+  }
+
+  // A bot that is well off takes each meal and medicine once when the bar it does most for is
+  // down a little: what a purchase gives is learnt by making it.
+  bool TryOnce(const float (&bars)[3], int64_t money) {
+    for (const Consumable& c : k_.consumables) {
+      if (c.cost <= 0 || c.cost * 50 > money || tried_.count(c.entry)) continue;
+      if (c.needsSneakers && !p_.things().Sneakers) continue;
+      const int most =
+          static_cast<int>(std::max_element(c.gain.begin(), c.gain.end()) - c.gain.begin());
+      if (c.gain[most] <= 0.005f || bars[most] >= 0.8f) continue;
+      bool harms = false;
+      for (int b = 0; b < 3; ++b)
+        if (bars[b] + c.gain[b] < 0.05f) harms = true;
+      if (harms) continue;
+      tried_.insert(c.entry);
+      return Tap(c.panel, c.button, c.entry, c.panel == "panelHealth" ? "health" : "food");
+    }
+    return false;
   }
 
   void SellBottles() {
@@ -371,6 +398,14 @@ class Bot {
           return;
         }
     }
+    // A job below the top one that has no record yet is tried for a while first: the top of the
+    // list need not pay best (a job that opens with the same purchases may pay more, or lose
+    // less to fines). One that refuses is not open yet, and is tried again after a purchase.
+    for (size_t j = topJob_; j-- > 0;)
+      if (jobShifts_[j] < kTrial && untried_.count(j) == 0) {
+        if (Work(j)) return;
+        untried_.insert(j);
+      }
     // The best-paying job of those tried, the newest one until it has a record: a job whose
     // fines outrun its pay is left for the one below.
     size_t job = topJob_;
@@ -515,6 +550,7 @@ class Bot {
     const bool did = Tap(r.panel, r.button, r.entry, r.panel.substr(5));
     if (did && (!r.flag || p_.things().*r.flag)) {
       blocked_.clear();
+      untried_.clear();
       probeJobs_ = true;
       return true;
     }
@@ -536,6 +572,10 @@ class Bot {
   }
 
   bool Respect() {
+    // Each course once, when the money allows it easily: what it gives is learnt by taking it.
+    for (const Rung& r : courses_)
+      if (r.cost * 20 <= p_.hero().MoneyValue && tried_.insert(r.entry).second)
+        return Tap(r.panel, r.button, r.entry, "study");
     if (p_.hero().RespectValue >= 2600) return false;
     const Rung* best = nullptr;
     for (const Rung& r : courses_)
@@ -681,6 +721,8 @@ class Bot {
   }
 
   Player& p_;
+  // Possessions seen already: a milestone is written once.
+  std::array<bool, std::size(kPossessions)> reached_{};
   const Knowledge& k_;
   std::string s_;
   Life& life_;
@@ -696,6 +738,10 @@ class Bot {
   // the bot does not read it.
   static constexpr int64_t kRetryAfter = 40;
   std::map<std::string, int64_t> blocked_;
+  // Jobs below the top one that refused since the last purchase.
+  std::set<size_t> untried_;
+  // Meals, medicines and courses taken once to see what they do.
+  std::set<std::string> tried_;
   std::vector<double> jobMean_;
   std::vector<int64_t> jobShifts_;
   size_t topJob_ = 0;

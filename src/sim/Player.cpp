@@ -4,10 +4,12 @@
 #include <utility>
 
 #include "core/GameController.h"
+#include "core/Journal.h"
 #include "core/ThingsController.h"
 #include "market/TradeController.h"
 #include "platform/DebugLog.h"
 #include "platform/Object.h"
+#include "platform/Scene.h"
 
 namespace sim {
 
@@ -44,7 +46,7 @@ const char* OpenButton(const std::string& panel) {
 }  // namespace
 
 Player::Player(const PlayerOptions& options)
-    : ruleSet_(options.ruleSet.empty() ? "classic" : options.ruleSet) {
+    : ruleSet_(options.ruleSet.empty() ? "classic" : options.ruleSet), journal_(options.journal) {
   app::GameOptions g;
   g.assetsDir = options.assetsDir;
   g.memoryPrefs = true;
@@ -57,6 +59,8 @@ Player::Player(const PlayerOptions& options)
   game_->runtime().onSceneChanged = [this] {
     objects_.clear();
     openPanel_.clear();
+    if (!journal_ && game_->runtime().scene())
+      if (auto* journal = game_->runtime().scene()->Find<game::Journal>()) journal->StopWatching();
   };
   objects_.clear();
 }

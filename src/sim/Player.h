@@ -21,6 +21,8 @@ struct PlayerOptions {
   std::string assetsDir;  // empty: the build's assets
   uint64_t seed = 0;
   std::string ruleSet;  // a rule set or a single rule of the settings; empty: classic
+  // The life's journal watches every press; no bot reads it, so it is stopped unless asked for.
+  bool journal = false;
 };
 
 // The amounts a press or a frame changed, by kind.
@@ -90,6 +92,7 @@ class Player {
 
   std::unique_ptr<app::Game> game_;
   std::string ruleSet_;
+  bool journal_ = false;
   mutable std::unordered_map<std::string, platform::Object*> objects_;
   std::string openPanel_;
   int32_t startYear_ = 18;

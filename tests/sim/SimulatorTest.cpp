@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "core/GameController.h"
+#include "core/Journal.h"
+#include "platform/Scene.h"
 #include "sim/Bot.h"
 #include "sim/Player.h"
 #include "sim/Report.h"
@@ -36,6 +38,22 @@ TEST(SimulatorPlayer, TapsOnlyWhatAPlayerCouldTap) {
   EXPECT_FALSE(p.Press("noSuchButton"));
 }
 
+TEST(SimulatorPlayer, KeepsNoJournalUnlessAskedTo) {
+  for (const bool journal : {false, true}) {
+    SCOPED_TRACE(journal);
+    sim::PlayerOptions o = Options();
+    o.journal = journal;
+    sim::Player p(o);
+    ASSERT_TRUE(p.StartNewLife());
+    ASSERT_TRUE(p.OpenPanel("panelJob"));
+    ASSERT_TRUE(p.Press("work1"));
+    p.Frames(2);
+    const auto* kept = p.game().runtime().scene()->Find<game::Journal>();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->entries.empty(), !journal);
+  }
+}
+
 TEST(SimulatorPlayer, LeavingAndContinuingKeepsTheLife) {
   sim::Player p(Options());
   ASSERT_TRUE(p.StartNewLife());
@@ -53,11 +71,17 @@ TEST(SimulatorLife, PlaysAgainTheSameFromItsSeed) {
     const sim::Life a = sim::PlayLife(Options(), k, strategy, 3, 19);
     const sim::Life b = sim::PlayLife(Options(), k, strategy, 3, 19);
     const sim::Life c = sim::PlayLife(Options(), k, strategy, 4, 19);
+    // The journal only watches: the same life with it kept.
+    sim::PlayerOptions journaled = Options();
+    journaled.journal = true;
+    const sim::Life d = sim::PlayLife(journaled, k, strategy, 3, 19);
     EXPECT_EQ(a.cause, "cap");
-    EXPECT_EQ(a.presses, b.presses);
-    EXPECT_EQ(a.worthByAge, b.worthByAge);
-    EXPECT_EQ(a.milestones, b.milestones);
-    EXPECT_EQ(a.bought, b.bought);
+    for (const sim::Life* same : {&b, &d}) {
+      EXPECT_EQ(a.presses, same->presses);
+      EXPECT_EQ(a.worthByAge, same->worthByAge);
+      EXPECT_EQ(a.milestones, same->milestones);
+      EXPECT_EQ(a.bought, same->bought);
+    }
     EXPECT_NE(a.worthByAge, c.worthByAge);
   }
   EXPECT_NE(sim::LifeSeed(1, "climber", 0), sim::LifeSeed(1, "climber", 1));

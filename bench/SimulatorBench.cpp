@@ -1,0 +1,53 @@
+// What a simulated life costs: a bot playing the real game from 18 to its end (or to the age the
+// simulator stops at). The simulator's budget is in climber lives a CPU-second.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/DebugLog.h"
+#include "sim/Bot.h"
+#include "sim/Player.h"
+
+namespace {
+
+sim::PlayerOptions Options() {
+  sim::PlayerOptions o;
+  o.assetsDir = STREETLIFE_ASSETS_DIR;
+  o.seed = 1;
+  return o;
+}
+
+// One life a repetition, a new index each time (the same lives on every run).
+void PlayLives(benchmark::State& state, const std::string& strategy, int32_t ageCap) {
+  platform::GetDebugLog().SetStderr(false);  // the game's own log, line by line, as in simulate
+  platform::GetDebugLog().SetCapture(false);
+  const sim::PlayerOptions options = Options();
+  const sim::Knowledge knowledge = sim::Learn(options);
+  uint64_t index = 0;
+  int64_t taps = 0;
+  for (auto _ : state) {
+    const sim::Life life = sim::PlayLife(options, knowledge, strategy, index++, ageCap);
+    taps += life.presses;
+    benchmark::DoNotOptimize(life.endAge);
+  }
+  state.counters["lives/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["taps/s"] =
+      benchmark::Counter(static_cast<double>(taps), benchmark::Counter::kIsRate);
+}
+
+void BM_ClimberLife(benchmark::State& state) { PlayLives(state, "climber", sim::kAgeCap); }
+BENCHMARK(BM_ClimberLife)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The first two years, where the ladder is climbed: every strategy.
+void BM_FirstYears(benchmark::State& state, const char* strategy) {
+  PlayLives(state, strategy, 20);
+}
+BENCHMARK_CAPTURE(BM_FirstYears, bottles, "bottles")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstYears, worker, "worker")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstYears, climber, "climber")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstYears, trader, "trader")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstYears, greedy, "greedy")->Unit(benchmark::kMillisecond);
+
+}  // namespace
