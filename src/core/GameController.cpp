@@ -730,7 +730,10 @@ void GameController::panelTradeOpenClick() {
     tradeController->ShowPrices();
   } else if (tradeController) {
     tradeController->RandomBottlePrice();
-    tradeController->RandomDollarPrice(0);
+    if (rules.exchangeDrifts && tradeController->randomDollarPrice > 0)
+      tradeController->DriftDollarPrice();
+    else
+      tradeController->RandomDollarPrice(0);
     tradeController->RandomDollarPrice(1);
   }
   OpenPanel(panelTrade);

@@ -12,6 +12,7 @@ namespace game {
 const std::vector<std::pair<std::string, bool RuleSet::*>>& RuleSet::Rules() {
   static const std::vector<std::pair<std::string, bool RuleSet::*>> rules = {
       {"exchangeOncePerDay", &RuleSet::exchangeOncePerDay},
+      {"exchangeDrifts", &RuleSet::exchangeDrifts},
       {"bonusAtZeroLikeAny", &RuleSet::bonusAtZeroLikeAny},
       {"debtEndsLife", &RuleSet::debtEndsLife},
       {"purchaseNeedsEveryCurrency", &RuleSet::purchaseNeedsEveryCurrency},

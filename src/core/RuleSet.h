@@ -17,6 +17,7 @@ namespace game {
 struct RuleSet {
   std::string name = "classic";  // or "hard", or a single rule's name
   bool exchangeOncePerDay = false;
+  bool exchangeDrifts = false;
   bool bonusAtZeroLikeAny = false;
   bool debtEndsLife = false;
   bool purchaseNeedsEveryCurrency = false;

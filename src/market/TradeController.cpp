@@ -1,5 +1,6 @@
 #include "market/TradeController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -109,6 +110,13 @@ std::string TradeController::ShowBottlePrice() {
 std::string TradeController::RandomDollarPrice(int32_t id) {
   if (id != 1) randomDollarPrice = services().random().Range(int32_t{30}, int32_t{60});
   return ShowDollarPrice(id);
+}
+
+void TradeController::DriftDollarPrice() {
+  const int32_t from = std::clamp(randomDollarPrice, kLowestDollar, kDearestDollar);
+  randomDollarPrice = platform::Random::Range(std::max(kLowestDollar, from - kDollarDrift),
+                                              std::min(kDearestDollar, from + kDollarDrift) + 1);
+  ShowDollarPrice(0);
 }
 
 std::string TradeController::ShowDollarPrice(int32_t id) {

@@ -42,6 +42,10 @@ class TradeController : public platform::Component {
   std::string RandomDollarPrice(int32_t id);
   // The labels of the prices drawn last, drawing nothing.
   void ShowPrices();
+  // A new rate within kDollarDrift of the one in force (the hard rules' drifting exchange), and
+  // its buying line.
+  void DriftDollarPrice();
+  static constexpr int32_t kLowestDollar = 30, kDearestDollar = 59, kDollarDrift = 2;
 
   void BtnBottleSellAll();
   void BtnBottleSell50();

@@ -2,6 +2,8 @@
 // the life, and what each hard rule changes (the classic rules change nothing).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "core/GameController.h"
@@ -121,6 +123,39 @@ TEST(RuleSet, HardExchangeDrawsOnceADayAndKeepsItAcrossContinue) {
     moved = Hero(*c).tradeController->randomDollarPrice != price;
   }
   EXPECT_TRUE(moved);
+}
+
+// The day's rate is yesterday's give or take 2 roubles, never outside 30..59; without the drift
+// a day's rate jumps anywhere in the range. Waiting for a rate of 33 or less, then 56 or more, now
+// takes a good part of a year, not a fortnight.
+TEST(RuleSet, HardExchangeDriftsFromDayToDay) {
+  for (const std::string set : {"hard", "exchangeOncePerDay"}) {
+    SCOPED_TRACE(set);
+    auto c = support::RealConsole("ru");
+    support::NewLife(*c);
+    game::RuleSet rules;
+    ASSERT_TRUE(game::GameRuleBook().Find(set, rules));
+    Hero().rules = rules;
+    int32_t last = 0, widest = 0, lowest = 60, dearest = 0;
+    for (int day = 0; day < 300; ++day) {
+      Ok(*c, "press #btnTrade");
+      const int32_t price = Hero().tradeController->randomDollarPrice;
+      ASSERT_GE(price, 30);
+      ASSERT_LE(price, 59);
+      if (last > 0) widest = std::max(widest, std::abs(price - last));
+      lowest = std::min(lowest, price);
+      dearest = std::max(dearest, price);
+      last = price;
+      Ok(*c, "press #panelTradeClose");
+      for (int q = 0; q < 4; ++q) Ok(*c, "call GameController.DayLive 1");
+    }
+    if (set == "hard") {
+      EXPECT_EQ(widest, 2);
+      EXPECT_GT(dearest - lowest, 4) << "it drifts, it does not stand still";
+    } else {
+      EXPECT_GT(widest, 2);
+    }
+  }
 }
 
 TEST(RuleSet, HardDebtEndsTheLife) {
