@@ -1,6 +1,10 @@
 #include "sim/Bot.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <limits>
 
@@ -788,6 +792,46 @@ Life PlayLife(const PlayerOptions& options, const Knowledge& knowledge, const st
   life.quarterDays = p.quarterDays();
   life.presses = p.presses();
   return life;
+}
+
+std::vector<std::vector<Life>> PlayLives(const PlayerOptions& options, const Knowledge& knowledge,
+                                         const std::vector<std::string>& strategies,
+                                         uint64_t lives, uint64_t jobs,
+                                         const std::function<void(uint64_t)>& done,
+                                         int32_t ageCap) {
+  std::vector<std::vector<Life>> out(strategies.size(), std::vector<Life>(lives));
+  const uint64_t total = lives * strategies.size();
+  std::atomic<uint64_t> next{0};
+  std::mutex mutex;
+  uint64_t finished = 0;
+  std::exception_ptr failure;
+  // Each thread takes the next life not taken: a life writes only its own slot.
+  auto work = [&] {
+    for (uint64_t n; (n = next.fetch_add(1)) < total;) {
+      try {
+        out[n / lives][n % lives] = PlayLife(options, knowledge, strategies[n / lives], n % lives, ageCap);
+      } catch (...) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!failure) failure = std::current_exception();
+        next = total;
+        return;
+      }
+      const std::lock_guard<std::mutex> lock(mutex);
+      ++finished;
+      if (done) done(finished);
+    }
+  };
+  const uint64_t threads = std::clamp<uint64_t>(jobs, 1, std::max<uint64_t>(total, 1));
+  if (threads == 1) {
+    work();
+  } else {
+    std::vector<std::thread> pool;
+    pool.reserve(threads);
+    for (uint64_t t = 0; t < threads; ++t) pool.emplace_back(work);
+    for (std::thread& t : pool) t.join();
+  }
+  if (failure) std::rethrow_exception(failure);
+  return out;
 }
 
 }  // namespace sim

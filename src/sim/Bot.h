@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -66,5 +67,14 @@ uint64_t LifeSeed(uint64_t seed, const std::string& strategy, uint64_t index);
 // Plays one life to its end, or to `ageCap`.
 Life PlayLife(const PlayerOptions& options, const Knowledge& knowledge, const std::string& strategy,
               uint64_t index, int32_t ageCap = kAgeCap);
+
+// Lives 0..lives-1 of each strategy, on `jobs` threads, each life a game of its own; the result
+// (by strategy, then index) is the same for any number of jobs. `done` is called after each life
+// with the count so far, from one thread at a time.
+std::vector<std::vector<Life>> PlayLives(const PlayerOptions& options, const Knowledge& knowledge,
+                                         const std::vector<std::string>& strategies,
+                                         uint64_t lives, uint64_t jobs,
+                                         const std::function<void(uint64_t)>& done = {},
+                                         int32_t ageCap = kAgeCap);
 
 }  // namespace sim

@@ -130,15 +130,14 @@ int Main(int argc, char** argv) {
       po.seed = o.seed;
       po.ruleSet = rules == "classic" ? "" : rules;
       const Knowledge knowledge = Learn(po);
-      for (const std::string& strategy : o.strategies) {
-        std::vector<Life> lives;
-        lives.reserve(o.lives);
-        for (uint64_t i = 0; i < o.lives; ++i) {
-          lives.push_back(PlayLife(po, knowledge, strategy, i));
-          progress.Step(++done);
-        }
-        summaries.push_back(Summarize(rules, strategy, lives));
-      }
+      const uint64_t before = done;
+      const std::vector<std::vector<Life>> lives =
+          PlayLives(po, knowledge, o.strategies, o.lives, o.jobs, [&](uint64_t n) {
+            done = before + n;
+            progress.Step(done);
+          });
+      for (size_t s = 0; s < o.strategies.size(); ++s)
+        summaries.push_back(Summarize(rules, o.strategies[s], lives[s]));
     }
   } catch (const std::exception& e) {
     std::cerr << "streetlife simulate: " << e.what() << "\n";

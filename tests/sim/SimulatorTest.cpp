@@ -89,6 +89,36 @@ TEST(SimulatorLife, PlaysAgainTheSameFromItsSeed) {
   EXPECT_NE(sim::LifeSeed(1, "climber", 0), sim::LifeSeed(2, "climber", 0));
 }
 
+// Lives on several threads at once, each in a game of its own, come out as the same lives one
+// thread plays in turn: nothing of one game leaks into another.
+TEST(SimulatorLife, ThreadsPlayTheSameLivesAsOne) {
+  const sim::Knowledge k = sim::Learn(Options());
+  const std::vector<std::string> strategies = {"climber", "trader"};
+  uint64_t reported = 0;
+  const auto one = sim::PlayLives(Options(), k, strategies, 3, 1, {}, 19);
+  const auto four = sim::PlayLives(
+      Options(), k, strategies, 3, 4, [&](uint64_t n) { reported = std::max(reported, n); }, 19);
+  EXPECT_EQ(reported, 6u);
+  ASSERT_EQ(one.size(), 2u);
+  ASSERT_EQ(four.size(), 2u);
+  for (size_t s = 0; s < strategies.size(); ++s) {
+    ASSERT_EQ(four[s].size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(strategies[s] + " " + std::to_string(i));
+      EXPECT_EQ(four[s][i].strategy, strategies[s]);
+      EXPECT_EQ(four[s][i].index, i);
+      EXPECT_EQ(one[s][i].presses, four[s][i].presses);
+      EXPECT_EQ(one[s][i].worthByAge, four[s][i].worthByAge);
+      EXPECT_EQ(one[s][i].milestones, four[s][i].milestones);
+      EXPECT_EQ(one[s][i].bought, four[s][i].bought);
+    }
+  }
+  std::ostringstream a, b;
+  sim::WriteTable(a, {sim::Summarize("classic", "climber", one[0])});
+  sim::WriteTable(b, {sim::Summarize("classic", "climber", four[0])});
+  EXPECT_EQ(a.str(), b.str());
+}
+
 TEST(SimulatorReport, TableAndPageFromTheLives) {
   sim::Life dead;
   dead.strategy = "bottles";
