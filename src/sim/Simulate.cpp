@@ -70,7 +70,8 @@ app::OptionParser Parser(Options& o) {
                });
   parser.Number<uint64_t>("--seed", "S", "the seed of the first life (default 1)", 0,
                           std::numeric_limits<uint64_t>::max(), o.seed);
-  parser.Number<uint64_t>("--jobs", "J", "games played at once (one only for now)", 1, 1, o.jobs);
+  parser.Number<uint64_t>("--jobs", "J", "games played at once, each on a thread (default 1)", 1,
+                          1024, o.jobs);
   parser.Value("--rules", "SET[,SET...]",
                "the rule sets (or single rules) to play (default classic,hard)",
                [&o](const std::string& v) -> std::string {
