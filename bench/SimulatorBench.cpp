@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/DebugLog.h"
 #include "sim/Bot.h"
 #include "sim/Player.h"
 
@@ -20,8 +19,6 @@ sim::PlayerOptions Options() {
 
 // One life a repetition, a new index each time (the same lives on every run).
 void PlayLives(benchmark::State& state, const std::string& strategy, int32_t ageCap) {
-  platform::GetDebugLog().SetStderr(false);  // the game's own log, line by line, as in simulate
-  platform::GetDebugLog().SetCapture(false);
   const sim::PlayerOptions options = Options();
   const sim::Knowledge knowledge = sim::Learn(options);
   uint64_t index = 0;
@@ -39,6 +36,29 @@ void PlayLives(benchmark::State& state, const std::string& strategy, int32_t age
 
 void BM_ClimberLife(benchmark::State& state) { PlayLives(state, "climber", sim::kAgeCap); }
 BENCHMARK(BM_ClimberLife)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Climber lives to age 25 on J threads at once, two lives a thread: lives a wall-clock second
+// should grow with J up to the cores the machine has free.
+void BM_ClimberLivesOnThreads(benchmark::State& state) {
+  const sim::PlayerOptions options = Options();
+  const sim::Knowledge knowledge = sim::Learn(options);
+  const uint64_t jobs = static_cast<uint64_t>(state.range(0));
+  uint64_t lives = 0;
+  for (auto _ : state) {
+    const auto played = sim::PlayLives(options, knowledge, {"climber"}, 2 * jobs, jobs, {}, 25);
+    lives += played.front().size();
+    benchmark::DoNotOptimize(played.front().back().endAge);
+  }
+  state.counters["lives/s"] =
+      benchmark::Counter(static_cast<double>(lives), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ClimberLivesOnThreads)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The first two years, where the ladder is climbed: every strategy.
 void BM_FirstYears(benchmark::State& state, const char* strategy) {

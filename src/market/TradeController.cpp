@@ -114,8 +114,8 @@ std::string TradeController::RandomDollarPrice(int32_t id) {
 
 void TradeController::DriftDollarPrice() {
   const int32_t from = std::clamp(randomDollarPrice, kLowestDollar, kDearestDollar);
-  randomDollarPrice = platform::Random::Range(std::max(kLowestDollar, from - kDollarDrift),
-                                              std::min(kDearestDollar, from + kDollarDrift) + 1);
+  randomDollarPrice = services().random().Range(std::max(kLowestDollar, from - kDollarDrift),
+                                                std::min(kDearestDollar, from + kDollarDrift) + 1);
   ShowDollarPrice(0);
 }
 

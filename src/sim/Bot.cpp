@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <thread>
-#include <cmath>
-#include <limits>
 
 #include "core/GameController.h"
 #include "core/ThingsController.h"
@@ -795,9 +795,8 @@ Life PlayLife(const PlayerOptions& options, const Knowledge& knowledge, const st
 }
 
 std::vector<std::vector<Life>> PlayLives(const PlayerOptions& options, const Knowledge& knowledge,
-                                         const std::vector<std::string>& strategies,
-                                         uint64_t lives, uint64_t jobs,
-                                         const std::function<void(uint64_t)>& done,
+                                         const std::vector<std::string>& strategies, uint64_t lives,
+                                         uint64_t jobs, const std::function<void(uint64_t)>& done,
                                          int32_t ageCap) {
   std::vector<std::vector<Life>> out(strategies.size(), std::vector<Life>(lives));
   const uint64_t total = lives * strategies.size();
@@ -809,7 +808,8 @@ std::vector<std::vector<Life>> PlayLives(const PlayerOptions& options, const Kno
   auto work = [&] {
     for (uint64_t n; (n = next.fetch_add(1)) < total;) {
       try {
-        out[n / lives][n % lives] = PlayLife(options, knowledge, strategies[n / lives], n % lives, ageCap);
+        out[n / lives][n % lives] =
+            PlayLife(options, knowledge, strategies[n / lives], n % lives, ageCap);
       } catch (...) {
         const std::lock_guard<std::mutex> lock(mutex);
         if (!failure) failure = std::current_exception();

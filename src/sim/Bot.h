@@ -72,8 +72,8 @@ Life PlayLife(const PlayerOptions& options, const Knowledge& knowledge, const st
 // (by strategy, then index) is the same for any number of jobs. `done` is called after each life
 // with the count so far, from one thread at a time.
 std::vector<std::vector<Life>> PlayLives(const PlayerOptions& options, const Knowledge& knowledge,
-                                         const std::vector<std::string>& strategies,
-                                         uint64_t lives, uint64_t jobs,
+                                         const std::vector<std::string>& strategies, uint64_t lives,
+                                         uint64_t jobs,
                                          const std::function<void(uint64_t)>& done = {},
                                          int32_t ageCap = kAgeCap);
 

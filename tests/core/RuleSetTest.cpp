@@ -134,12 +134,12 @@ TEST(RuleSet, HardExchangeDriftsFromDayToDay) {
     auto c = support::RealConsole("ru");
     support::NewLife(*c);
     game::RuleSet rules;
-    ASSERT_TRUE(game::GameRuleBook().Find(set, rules));
-    Hero().rules = rules;
+    ASSERT_TRUE(game::GameRuleBook(c->game().services().assets()).Find(set, rules));
+    Hero(*c).rules = rules;
     int32_t last = 0, widest = 0, lowest = 60, dearest = 0;
     for (int day = 0; day < 300; ++day) {
       Ok(*c, "press #btnTrade");
-      const int32_t price = Hero().tradeController->randomDollarPrice;
+      const int32_t price = Hero(*c).tradeController->randomDollarPrice;
       ASSERT_GE(price, 30);
       ASSERT_LE(price, 59);
       if (last > 0) widest = std::max(widest, std::abs(price - last));
