@@ -170,9 +170,9 @@ void WriteTable(std::ostream& out, const std::vector<Summary>& all) {
           << Pad(Pct(static_cast<double>(m.reached) / std::max<size_t>(s.lives, 1)), 10)
           << Pad(age, 12) << Num(m.medianMoney) << "\n";
     }
-    out << Pad("bought (share of lives)", 34) << "\n";
+    out << "bought (share of lives)\n";
     for (const auto& [entry, count] : s.bought)
-      out << "  " << Pad(entry, 32)
+      out << "  " << Pad(entry, 42)
           << Pct(static_cast<double>(count) / std::max<size_t>(s.lives, 1)) << "\n";
     out << Pad("money per life", 26) << Pad("in ₽", 12) << Pad("out ₽", 12) << Pad("in $", 10)
         << Pad("out $", 10) << "\n";
