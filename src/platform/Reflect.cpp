@@ -1,6 +1,8 @@
 #include "platform/Reflect.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/Facets.h"
 #include "platform/NumberText.h"
@@ -37,6 +39,114 @@ std::string JsonTypeName(const Json& j) {
     default:
       return "an unreadable value";
   }
+}
+
+void FieldTableBuilder::Add(const char* name, const void* field, const FieldKind& kind,
+                            const Domain* domain) {
+  const char* at = static_cast<const char*>(field);
+  // A field outside the record would be read and written at the wrong place in every other one.
+  if (at < base || at + kind.size > base + size) {
+    std::fprintf(stderr, "field \"%s\" listed by a record is not one of its own\n", name);
+    std::abort();
+  }
+  table.push_back({name, static_cast<size_t>(at - base), &kind, domain ? *domain : Domain{}});
+}
+
+Component* FindComponentReference(const Json& j, const ReadContext& ctx, const std::string& path) {
+  const std::string* s = j.is_string() ? j.get_ptr<const std::string*>() : nullptr;
+  if (!s || s->size() < 2 || (*s)[0] != '@' || !ctx.findComponent) {
+    ctx.Error(path, "expected a component reference \"@id\", found " + Excerpt(j));
+    return nullptr;
+  }
+  Component* c = ctx.findComponent(s->substr(1));
+  if (!c) ctx.Error(path, "no component " + Excerpt(*s));
+  return c;
+}
+
+void WrongComponentType(const Json& j, const ReadContext& ctx, const std::string& path) {
+  ctx.Error(path, "component \"" + j.get<std::string>() + "\" is of the wrong type");
+}
+
+bool IsList(const Json& j, const ReadContext& ctx, const std::string& path) {
+  if (j.is_array()) return true;
+  ctx.Error(path, "expected a list, found " + JsonTypeName(j));
+  return false;
+}
+
+const std::string& ElementPath(std::string& buffer, const std::string& path, size_t index) {
+  return buffer.assign(path).append("[").append(std::to_string(index)).append("]");
+}
+
+std::unique_ptr<FieldRef> PastTheEnd(size_t index, size_t size, std::string& error) {
+  error =
+      "index " + std::to_string(index) + " is past the end (" + std::to_string(size) + " items)";
+  return nullptr;
+}
+
+std::string ReadForSet(const FieldKind& kind, void* into, const Json& value,
+                       const ReadContext& ctx) {
+  std::vector<std::string> errors;
+  ReadContext c = ctx;
+  c.errors = &errors;
+  if (kind.read(into, value, c, "value", Domain{})) return "";
+  return errors.empty() ? "bad value" : errors.front();
+}
+
+bool ReadFields(const FieldTable& fields, void* record, const Json& j, const ReadContext& ctx,
+                const std::string& path) {
+  if (!j.is_object()) {
+    ctx.Error(path, "expected an object, found " + JsonTypeName(j));
+    return false;
+  }
+  char* base = static_cast<char*>(record);
+  bool ok = true;
+  size_t found = 0;
+  std::string memberPath;  // one buffer for every member's path
+  // What we write lists its members in the order of the fields: each is looked for where the
+  // last one was found before the whole object is searched.
+  auto next = j.begin();
+  for (const FieldEntry& f : fields) {
+    auto it = next != j.end() && next.key() == f.name ? next : j.find(f.name);
+    if (it == j.end()) continue;
+    next = std::next(it);
+    ++found;
+    memberPath.assign(path).append(".").append(f.name);
+    if (!f.kind->read(base + f.offset, *it, ctx, memberPath, f.domain)) ok = false;
+  }
+  if (ctx.rejectUnknownMembers && found != j.size()) {
+    // A record of a million made-up members is named by its first few, not a million lines.
+    constexpr size_t kNamed = 20;
+    size_t unknown = 0;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      bool known = false;
+      for (const FieldEntry& f : fields)
+        if (it.key() == f.name) known = true;
+      if (!known && ++unknown <= kNamed)
+        ctx.Error(path + "." + MemberName(it.key()), "unknown field");
+    }
+    if (unknown > kNamed)
+      ctx.Error(path, "… and " + std::to_string(unknown - kNamed) + " more unknown fields");
+    if (unknown > 0) ok = false;
+  }
+  return ok;
+}
+
+Json WriteFields(const FieldTable& fields, const void* record) {
+  const char* base = static_cast<const char*>(record);
+  Json out = Json::object();
+  auto& members = out.get_ref<Json::object_t&>();
+  members.reserve(fields.size());
+  // A record lists each field once: appended, not looked up among those before it.
+  for (const FieldEntry& f : fields) members.emplace_back(f.name, f.kind->write(base + f.offset));
+  return out;
+}
+
+std::unique_ptr<FieldRef> FindField(const FieldTable& fields, void* record, const std::string& name,
+                                    std::string& error) {
+  for (const FieldEntry& f : fields)
+    if (name == f.name) return f.kind->ref(static_cast<char*>(record) + f.offset);
+  error = "no field \"" + name + "\"";
+  return nullptr;
 }
 
 std::unique_ptr<FieldRef> FieldRef::Member(const std::string& name, std::string& error) {
@@ -89,6 +199,24 @@ std::unique_ptr<FieldRef> ComponentMember(Component* component, const std::strin
 
 Json ComponentDump(const Component& component) {
   return component.type() ? component.type()->dump(component) : Json::object();
+}
+
+bool ReadArguments(const Json& args, const ArgSlot* slots, size_t count, std::string& error) {
+  if (!args.is_array() || args.size() != count) {
+    error = "expects " + std::to_string(count) + " argument(s)";
+    return false;
+  }
+  std::vector<std::string> errors;
+  ReadContext ctx;
+  ctx.errors = &errors;
+  for (size_t i = 0; i < count; ++i) {
+    if (!slots[i].kind->read(slots[i].at, args[i], ctx, "argument " + std::to_string(i + 1),
+                             Domain{})) {
+      error = errors.empty() ? "bad argument" : errors.front();
+      return false;
+    }
+  }
+  return true;
 }
 
 std::string ArgKindName(ArgKind kind) {

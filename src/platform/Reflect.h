@@ -9,17 +9,22 @@
 //
 // From those two lists come: configuring a component from a scene file, writing and reading a
 // record as JSON with its members in order, and the console's get, set and call.
+//
+// The field list is walked once per type, into a table (name, place in the record, what its type
+// can do); reading, writing and finding a member are loops over that table, compiled once, not
+// once per record type and purpose: the code stays small, which is what a phone downloads.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <type_traits>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/Component.h"
@@ -87,6 +92,14 @@ std::string JsonTypeName(const Json& j);
 template <class T>
 bool ReadValue(T& out, const Json& j, const ReadContext& ctx, const std::string& path);
 
+// The pieces of ReadValue that are the same for every type, compiled once.
+// "@id" as the component it names; null (with the fault in `ctx`) when there is none.
+Component* FindComponentReference(const Json& j, const ReadContext& ctx, const std::string& path);
+void WrongComponentType(const Json& j, const ReadContext& ctx, const std::string& path);
+bool IsList(const Json& j, const ReadContext& ctx, const std::string& path);
+// `path` with "[index]" after it, in `buffer`.
+const std::string& ElementPath(std::string& buffer, const std::string& path, size_t index);
+
 template <class T>
 bool ReadInteger(T& out, const Json& j, const ReadContext& ctx, const std::string& path) {
   if (j.is_number_unsigned()) {
@@ -112,77 +125,71 @@ bool ReadInteger(T& out, const Json& j, const ReadContext& ctx, const std::strin
   return false;
 }
 
-template <class R>
-struct RecordReader {
-  const Json& j;
-  const ReadContext& ctx;
-  const std::string& path;
-  // What we write lists its members in the order of the fields: each is looked for where the
-  // last one was found before the whole object is searched.
-  Json::const_iterator next;
-  size_t found = 0;
-  std::string memberPath;  // one buffer for every member's path
-  bool ok = true;
-  template <class F>
-  void operator()(const char* name, F& field, const Domain& domain = {}) {
-    auto it = next != j.end() && next.key() == name ? next : j.find(name);
-    if (it == j.end()) return;
-    next = std::next(it);
-    ++found;
-    memberPath.assign(path).append(".").append(name);
-    if constexpr (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) {
-      // A refused value leaves the field as it was.
-      F read = field;
-      if (!ReadValue(read, *it, ctx, memberPath)) {
-        ok = false;
-      } else if (!domain.Holds(static_cast<double>(read))) {
-        ctx.Error(memberPath, "value " + Excerpt(*it) + " is outside " + domain.Describe());
-        ok = false;
-      } else {
-        field = read;
-      }
-    } else if (!ReadValue(field, *it, ctx, memberPath)) {
-      ok = false;
-    }
-  }
+// ---- The field table ---------------------------------------------------------------------------
+
+class FieldRef;
+
+// What a field's type can do, through its address: one per type, shared by every field of it.
+struct FieldKind {
+  size_t size;
+  // Reads `j` into the field; a refused value (or one outside `domain`) leaves it as it was.
+  bool (*read)(void* field, const Json& j, const ReadContext& ctx, const std::string& path,
+               const Domain& domain);
+  Json (*write)(const void* field);
+  std::unique_ptr<FieldRef> (*ref)(void* field);
 };
 
-// The names a record lists (only needed to name the members it does not know).
-struct NameList {
-  std::vector<const char*> names;
-  template <class F>
-  void operator()(const char* name, F&, const Domain& = {}) {
-    names.push_back(name);
-  }
-  bool Has(const std::string& name) const {
-    for (const char* n : names)
-      if (name == n) return true;
-    return false;
-  }
+// One field a record lists, where it lives in the record.
+struct FieldEntry {
+  const char* name;
+  size_t offset;
+  const FieldKind* kind;
+  Domain domain;
 };
+
+using FieldTable = std::vector<FieldEntry>;
+
+template <class F>
+const FieldKind& KindOf();
+
+// Records each field the list names, by its offset from the record's start.
+struct FieldTableBuilder {
+  const char* base;
+  size_t size;
+  FieldTable& table;
+  template <class F>
+  void operator()(const char* name, F& field) {
+    Add(name, std::addressof(field), KindOf<F>(), nullptr);
+  }
+  template <class F>
+  void operator()(const char* name, F& field, const Domain& domain) {
+    Add(name, std::addressof(field), KindOf<F>(), &domain);
+  }
+  void Add(const char* name, const void* field, const FieldKind& kind, const Domain* domain);
+};
+
+// The table of a record type, made from the first record of it seen (every record of a type
+// has its fields at the same offsets; the list must name only the record's own fields).
+template <class R>
+const FieldTable& FieldsOf(R& record) {
+  static const FieldTable table = [&record] {
+    FieldTable t;
+    FieldTableBuilder builder{reinterpret_cast<const char*>(std::addressof(record)), sizeof(R), t};
+    record.visit(builder);
+    return t;
+  }();
+  return table;
+}
+
+// The record's members in the table's order; members it does not list are faults unless the
+// context allows them.
+bool ReadFields(const FieldTable& fields, void* record, const Json& j, const ReadContext& ctx,
+                const std::string& path);
+Json WriteFields(const FieldTable& fields, const void* record);
 
 template <class R>
 bool ReadRecord(R& out, const Json& j, const ReadContext& ctx, const std::string& path) {
-  if (!j.is_object()) {
-    ctx.Error(path, "expected an object, found " + JsonTypeName(j));
-    return false;
-  }
-  RecordReader<R> reader{j, ctx, path, j.begin(), 0, {}, true};
-  out.visit(reader);
-  if (ctx.rejectUnknownMembers && reader.found != j.size()) {
-    NameList known;
-    out.visit(known);
-    // A record of a million made-up members is named by its first few, not a million lines.
-    constexpr size_t kNamed = 20;
-    size_t unknown = 0;
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (!known.Has(it.key()) && ++unknown <= kNamed)
-        ctx.Error(path + "." + MemberName(it.key()), "unknown field");
-    if (unknown > kNamed)
-      ctx.Error(path, "… and " + std::to_string(unknown - kNamed) + " more unknown fields");
-    if (unknown > 0) reader.ok = false;
-  }
-  return reader.ok;
+  return ReadFields(FieldsOf(out), std::addressof(out), j, ctx, path);
 }
 
 template <class T>
@@ -244,28 +251,18 @@ bool ReadValue(T& out, const Json& j, const ReadContext& ctx, const std::string&
       out = nullptr;
       return true;
     }
-    std::string s = j.is_string() ? j.get<std::string>() : "";
-    if (s.size() < 2 || s[0] != '@' || !ctx.findComponent) {
-      ctx.Error(path, "expected a component reference \"@id\", found " + Excerpt(j));
-      return false;
-    }
-    Component* c = ctx.findComponent(s.substr(1));
-    if (!c) {
-      ctx.Error(path, "no component " + Excerpt(s));
-      return false;
-    }
+    Component* c = FindComponentReference(j, ctx, path);
+    if (!c) return false;
     out = dynamic_cast<T>(c);
-    if (!out) ctx.Error(path, "component \"" + s + "\" is of the wrong type");
+    if (!out) WrongComponentType(j, ctx, path);
     return out != nullptr;
   } else if constexpr (IsVector<T>::value) {
-    if (!j.is_array()) {
-      ctx.Error(path, "expected a list, found " + JsonTypeName(j));
-      return false;
-    }
+    if (!IsList(j, ctx, path)) return false;
     T values(j.size());
     bool ok = true;
+    std::string elementPath;
     for (size_t i = 0; i < j.size(); ++i)
-      if (!ReadValue(values[i], j[i], ctx, path + "[" + std::to_string(i) + "]")) ok = false;
+      if (!ReadValue(values[i], j[i], ctx, ElementPath(elementPath, path, i))) ok = false;
     if (ok) out = std::move(values);
     return ok;
   } else if constexpr (IsRecord<T>::value) {
@@ -279,24 +276,6 @@ bool ReadValue(T& out, const Json& j, const ReadContext& ctx, const std::string&
 
 template <class T>
 Json WriteValue(const T& value);
-
-struct FieldCount {
-  size_t n = 0;
-  template <class F>
-  void operator()(const char*, F&, const Domain& = {}) {
-    ++n;
-  }
-};
-
-template <class R>
-struct RecordWriter {
-  Json& out;
-  template <class F>
-  void operator()(const char* name, F& field, const Domain& = {}) {
-    // A record lists each field once: appended, not looked up among those before it.
-    out.get_ref<Json::object_t&>().emplace_back(name, WriteValue(field));
-  }
-};
 
 template <class T>
 Json WriteValue(const T& value) {
@@ -321,13 +300,7 @@ Json WriteValue(const T& value) {
     for (const auto& v : value) a.push_back(WriteValue(v));
     return a;
   } else if constexpr (IsRecord<T>::value) {
-    Json out = Json::object();
-    FieldCount count;
-    const_cast<T&>(value).visit(count);
-    out.get_ref<Json::object_t&>().reserve(count.n);
-    RecordWriter<T> writer{out};
-    const_cast<T&>(value).visit(writer);
-    return out;
+    return WriteFields(FieldsOf(const_cast<T&>(value)), std::addressof(value));
   } else {
     static_assert(sizeof(T) == 0, "a field of a type the engine cannot write");
   }
@@ -356,23 +329,18 @@ Json ComponentDump(const Component& component);
 template <class T>
 std::unique_ptr<FieldRef> MakeRef(T* field);
 
-template <class R>
-struct MemberFinder {
-  const std::string& name;
-  std::unique_ptr<FieldRef> found;
-  template <class F>
-  void operator()(const char* n, F& field, const Domain& = {}) {
-    if (!found && name == n) found = MakeRef(&field);
-  }
-};
+std::unique_ptr<FieldRef> FindField(const FieldTable& fields, void* record, const std::string& name,
+                                    std::string& error);
 
 template <class R>
 std::unique_ptr<FieldRef> FindMember(R& record, const std::string& name, std::string& error) {
-  MemberFinder<R> finder{name, nullptr};
-  record.visit(finder);
-  if (!finder.found) error = "no field \"" + name + "\"";
-  return std::move(finder.found);
+  return FindField(FieldsOf(record), std::addressof(record), name, error);
 }
+
+std::unique_ptr<FieldRef> PastTheEnd(size_t index, size_t size, std::string& error);
+// Reads `value` into `into` for the console's set: "" or the first fault.
+std::string ReadForSet(const FieldKind& kind, void* into, const Json& value,
+                       const ReadContext& ctx);
 
 template <class T>
 class ValueRef : public FieldRef {
@@ -390,14 +358,11 @@ class ValueRef : public FieldRef {
   }
 
   std::string Set(const Json& value, const ReadContext& ctx) override {
-    std::vector<std::string> errors;
-    ReadContext c = ctx;
-    c.errors = &errors;
     T v{};
     if constexpr (IsRecord<T>::value) v = *field_;
-    if (!ReadValue(v, value, c, "value")) return errors.empty() ? "bad value" : errors.front();
-    *field_ = std::move(v);
-    return "";
+    std::string error = ReadForSet(KindOf<T>(), &v, value, ctx);
+    if (error.empty()) *field_ = std::move(v);
+    return error;
   }
 
   std::unique_ptr<FieldRef> Member(const std::string& name, std::string& error) override {
@@ -416,10 +381,7 @@ class ValueRef : public FieldRef {
 
   std::unique_ptr<FieldRef> Index(size_t index, std::string& error) override {
     if constexpr (IsVector<T>::value) {
-      if (index >= field_->size())
-        return error = "index " + std::to_string(index) + " is past the end (" +
-                       std::to_string(field_->size()) + " items)",
-               nullptr;
+      if (index >= field_->size()) return PastTheEnd(index, field_->size(), error);
       return MakeRef(&(*field_)[index]);
     } else {
       return FieldRef::Index(index, error);
@@ -447,6 +409,40 @@ std::unique_ptr<FieldRef> MakeRef(T* field) {
   return std::make_unique<ValueRef<T>>(field);
 }
 
+template <class F>
+bool ReadField(void* at, const Json& j, const ReadContext& ctx, const std::string& path,
+               const Domain& domain) {
+  F& field = *static_cast<F*>(at);
+  if constexpr (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) {
+    F read = field;
+    if (!ReadValue(read, j, ctx, path)) return false;
+    if (!domain.Holds(static_cast<double>(read))) {
+      ctx.Error(path, "value " + Excerpt(j) + " is outside " + domain.Describe());
+      return false;
+    }
+    field = read;
+    return true;
+  } else {
+    return ReadValue(field, j, ctx, path);
+  }
+}
+
+template <class F>
+Json WriteField(const void* at) {
+  return WriteValue(*static_cast<const F*>(at));
+}
+
+template <class F>
+std::unique_ptr<FieldRef> RefField(void* at) {
+  return MakeRef(static_cast<F*>(at));
+}
+
+template <class F>
+const FieldKind& KindOf() {
+  static constexpr FieldKind kind{sizeof(F), &ReadField<F>, &WriteField<F>, &RefField<F>};
+  return kind;
+}
+
 // ---- Operations -------------------------------------------------------------------------------
 
 enum class ArgKind { Bool, Int, Float, String };
@@ -456,8 +452,23 @@ struct OpInfo {
   std::vector<ArgKind> params;
   // Runs the operation on a component of its class; `args` is an array with one value a
   // parameter. Returns the result (null for none), or sets `error`.
-  std::function<Json(Component&, const Json& args, std::string& error)> invoke;
+  Json invoke(Component& c, const Json& args, std::string& error) const {
+    return call(*this, c, args, error);
+  }
+
+  // The member function's bytes, and the one function per class and signature that reads
+  // them back as what they are and calls it.
+  alignas(void*) unsigned char method[2 * sizeof(void*)] = {};
+  Json (*call)(const OpInfo&, Component&, const Json&, std::string&) = nullptr;
 };
+
+// Where one argument of an operation is read to, and as what.
+struct ArgSlot {
+  void* at;
+  const FieldKind* kind;
+};
+// Reads `args` (an array of exactly `count` values) into the slots, stopping at the first fault.
+bool ReadArguments(const Json& args, const ArgSlot* slots, size_t count, std::string& error);
 
 std::string ArgKindName(ArgKind kind);
 // Whether a JSON value can stand for a parameter of that kind.
@@ -486,30 +497,26 @@ struct OpCollector {
     OpInfo op;
     op.name = name;
     op.params = {ArgKindOf<std::decay_t<A>>()...};
-    op.invoke = [fn](Component& c, const Json& args, std::string& error) -> Json {
-      return Invoke<R, std::decay_t<A>...>(static_cast<T&>(c), fn, args, error,
-                                           std::index_sequence_for<A...>{});
-    };
+    static_assert(sizeof(fn) <= sizeof(op.method));
+    std::memcpy(op.method, &fn, sizeof(fn));
+    op.call = &Call<R, A...>;
     ops.push_back(std::move(op));
+  }
+
+  template <class R, class... A>
+  static Json Call(const OpInfo& op, Component& c, const Json& args, std::string& error) {
+    R (T::*fn)(A...);
+    std::memcpy(&fn, op.method, sizeof(fn));
+    return Invoke<R, std::decay_t<A>...>(static_cast<T&>(c), fn, args, error,
+                                         std::index_sequence_for<A...>{});
   }
 
   template <class R, class... A, class F, size_t... I>
   static Json Invoke(T& target, F fn, const Json& args, std::string& error,
                      std::index_sequence<I...>) {
-    if (!args.is_array() || args.size() != sizeof...(A)) {
-      error = "expects " + std::to_string(sizeof...(A)) + " argument(s)";
-      return nullptr;
-    }
-    std::vector<std::string> errors;
-    ReadContext ctx;
-    ctx.errors = &errors;
     std::tuple<A...> values{};
-    bool ok = (ReadValue(std::get<I>(values), args[I], ctx, "argument " + std::to_string(I + 1)) &&
-               ... && true);
-    if (!ok) {
-      error = errors.empty() ? "bad argument" : errors.front();
-      return nullptr;
-    }
+    const std::array<ArgSlot, sizeof...(A)> slots{ArgSlot{&std::get<I>(values), &KindOf<A>()}...};
+    if (!ReadArguments(args, slots.data(), slots.size(), error)) return nullptr;
     if constexpr (std::is_void_v<R>) {
       (target.*fn)(std::get<I>(values)...);
       return nullptr;
@@ -523,10 +530,10 @@ struct OpCollector {
 
 struct TypeInfo {
   std::string name;
-  std::function<std::shared_ptr<Component>()> create;
-  std::function<bool(Component&, const Json&, const ReadContext&, const std::string&)> configure;
-  std::function<Json(const Component&)> dump;
-  std::function<std::unique_ptr<FieldRef>(Component&, const std::string&, std::string&)> member;
+  std::shared_ptr<Component> (*create)() = nullptr;
+  bool (*configure)(Component&, const Json&, const ReadContext&, const std::string&) = nullptr;
+  Json (*dump)(const Component&) = nullptr;
+  std::unique_ptr<FieldRef> (*member)(Component&, const std::string&, std::string&) = nullptr;
   std::vector<OpInfo> operations;
 
   const OpInfo* FindOperation(const std::string& op) const {
@@ -546,7 +553,7 @@ template <class T>
 TypeInfo MakeTypeInfo(const std::string& name) {
   TypeInfo info;
   info.name = name;
-  info.create = [] { return std::make_shared<T>(); };
+  info.create = []() -> std::shared_ptr<Component> { return std::make_shared<T>(); };
   info.configure = [](Component& c, const Json& j, const ReadContext& ctx,
                       const std::string& path) {
     return ReadRecord(static_cast<T&>(c), j, ctx, path);
