@@ -34,6 +34,13 @@ add_custom_command(
 streetlife_glob(web_frame_sources src/core/*.cpp src/shops/*.cpp src/market/*.cpp
                 src/gambling/*.cpp src/frontend/*.cpp src/platform/Object.cpp
                 src/platform/NumberText.cpp src/platform/Routine.cpp src/app/Runtime.cpp)
+# What those folders hold that runs once in a while, not every frame: reading and writing what
+# is kept, the life's code and seed, the rule sets, the end screen's summary, the records.
+list(REMOVE_ITEM web_frame_sources src/core/LifeCode.cpp src/core/LifeExtras.cpp
+     src/core/LifeRecords.cpp src/core/LifeTotals.cpp src/core/RuleSet.cpp
+     src/core/RuleSetChooser.cpp src/core/SavedLife.cpp src/core/SeededLife.cpp
+     src/core/LifeSummary.cpp src/frontend/LifeTransfer.cpp src/frontend/RecordsPanel.cpp
+     src/frontend/BonusAd.cpp)
 get_target_property(web_lib_sources streetlife_lib SOURCES)
 foreach(source IN LISTS web_lib_sources)
   if(source IN_LIST web_frame_sources)
