@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/Facets.h"
 #include "platform/NumberText.h"
@@ -75,6 +76,13 @@ bool IsList(const Json& j, const ReadContext& ctx, const std::string& path) {
 
 const std::string& ElementPath(std::string& buffer, const std::string& path, size_t index) {
   return buffer.assign(path).append("[").append(std::to_string(index)).append("]");
+}
+
+bool InDomain(double value, const Domain& domain, const Json& j, const ReadContext& ctx,
+              const std::string& path) {
+  if (domain.Holds(value)) return true;
+  ctx.Error(path, "value " + Excerpt(j) + " is outside " + domain.Describe());
+  return false;
 }
 
 std::unique_ptr<FieldRef> PastTheEnd(size_t index, size_t size, std::string& error) {
@@ -199,6 +207,16 @@ std::unique_ptr<FieldRef> ComponentMember(Component* component, const std::strin
 
 Json ComponentDump(const Component& component) {
   return component.type() ? component.type()->dump(component) : Json::object();
+}
+
+void AddOperation(std::vector<OpInfo>& ops, const char* name, std::initializer_list<ArgKind> params,
+                  const void* method, size_t size,
+                  Json (*call)(const OpInfo&, Component&, const Json&, std::string&)) {
+  OpInfo& op = ops.emplace_back();
+  op.name = name;
+  op.params = params;
+  std::memcpy(op.method, method, size);
+  op.call = call;
 }
 
 bool ReadArguments(const Json& args, const ArgSlot* slots, size_t count, std::string& error) {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <string>
@@ -409,6 +410,10 @@ std::unique_ptr<FieldRef> MakeRef(T* field) {
   return std::make_unique<ValueRef<T>>(field);
 }
 
+// Whether a value read from `j` is in the field's domain; the fault goes to `ctx` when it is not.
+bool InDomain(double value, const Domain& domain, const Json& j, const ReadContext& ctx,
+              const std::string& path);
+
 template <class F>
 bool ReadField(void* at, const Json& j, const ReadContext& ctx, const std::string& path,
                const Domain& domain) {
@@ -416,10 +421,7 @@ bool ReadField(void* at, const Json& j, const ReadContext& ctx, const std::strin
   if constexpr (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) {
     F read = field;
     if (!ReadValue(read, j, ctx, path)) return false;
-    if (!domain.Holds(static_cast<double>(read))) {
-      ctx.Error(path, "value " + Excerpt(j) + " is outside " + domain.Describe());
-      return false;
-    }
+    if (!InDomain(static_cast<double>(read), domain, j, ctx, path)) return false;
     field = read;
     return true;
   } else {
@@ -462,6 +464,10 @@ struct OpInfo {
   Json (*call)(const OpInfo&, Component&, const Json&, std::string&) = nullptr;
 };
 
+void AddOperation(std::vector<OpInfo>& ops, const char* name, std::initializer_list<ArgKind> params,
+                  const void* method, size_t size,
+                  Json (*call)(const OpInfo&, Component&, const Json&, std::string&));
+
 // Where one argument of an operation is read to, and as what.
 struct ArgSlot {
   void* at;
@@ -494,13 +500,8 @@ struct OpCollector {
 
   template <class R, class... A>
   void operator()(const char* name, R (T::*fn)(A...)) {
-    OpInfo op;
-    op.name = name;
-    op.params = {ArgKindOf<std::decay_t<A>>()...};
-    static_assert(sizeof(fn) <= sizeof(op.method));
-    std::memcpy(op.method, &fn, sizeof(fn));
-    op.call = &Call<R, A...>;
-    ops.push_back(std::move(op));
+    static_assert(sizeof(fn) <= sizeof(OpInfo::method));
+    AddOperation(ops, name, {ArgKindOf<std::decay_t<A>>()...}, &fn, sizeof(fn), &Call<R, A...>);
   }
 
   template <class R, class... A>
@@ -531,10 +532,23 @@ struct OpCollector {
 struct TypeInfo {
   std::string name;
   std::shared_ptr<Component> (*create)() = nullptr;
-  bool (*configure)(Component&, const Json&, const ReadContext&, const std::string&) = nullptr;
-  Json (*dump)(const Component&) = nullptr;
-  std::unique_ptr<FieldRef> (*member)(Component&, const std::string&, std::string&) = nullptr;
+  // The component as its own class (where its fields are measured from), and that class's table.
+  void* (*self)(Component&) = nullptr;
+  const FieldTable& (*fields)(Component&) = nullptr;
   std::vector<OpInfo> operations;
+
+  bool configure(Component& c, const Json& j, const ReadContext& ctx,
+                 const std::string& path) const {
+    return ReadFields(fields(c), self(c), j, ctx, path);
+  }
+  Json dump(const Component& c) const {
+    Component& any = const_cast<Component&>(c);
+    return WriteFields(fields(any), self(any));
+  }
+  std::unique_ptr<FieldRef> member(Component& c, const std::string& name,
+                                   std::string& error) const {
+    return FindField(fields(c), self(c), name, error);
+  }
 
   const OpInfo* FindOperation(const std::string& op) const {
     for (const auto& o : operations)
@@ -554,14 +568,8 @@ TypeInfo MakeTypeInfo(const std::string& name) {
   TypeInfo info;
   info.name = name;
   info.create = []() -> std::shared_ptr<Component> { return std::make_shared<T>(); };
-  info.configure = [](Component& c, const Json& j, const ReadContext& ctx,
-                      const std::string& path) {
-    return ReadRecord(static_cast<T&>(c), j, ctx, path);
-  };
-  info.dump = [](const Component& c) { return WriteValue(static_cast<const T&>(c)); };
-  info.member = [](Component& c, const std::string& n, std::string& error) {
-    return FindMember(static_cast<T&>(c), n, error);
-  };
+  info.self = [](Component& c) -> void* { return &static_cast<T&>(c); };
+  info.fields = [](Component& c) -> const FieldTable& { return FieldsOf(static_cast<T&>(c)); };
   if constexpr (HasOperations<T>::value) {
     OpCollector<T> collector{info.operations};
     T::operations(collector);
