@@ -335,10 +335,14 @@ void GameController::DrawNewLife() {
 
 void GameController::Update() {
   Show(btnBonus, true);
-  SetText(bottlebar, GroupDigits(BottlesValue));
-  SetText(rublebar, GroupDigits(MoneyValue));
-  SetText(dollarbar, GroupDigits(DollarsValue));
-  respectbar = GroupDigits(RespectValue);
+  bottlesText_.Show(
+      bottlebar, [this] { return GroupDigits(BottlesValue); }, BottlesValue);
+  moneyText_.Show(
+      rublebar, [this] { return GroupDigits(MoneyValue); }, MoneyValue);
+  dollarsText_.Show(
+      dollarbar, [this] { return GroupDigits(DollarsValue); }, DollarsValue);
+  respectText_.Keep(
+      respectbar, [this] { return GroupDigits(RespectValue); }, RespectValue);
   DayDraw();
   if (thingsController) {
     thingsController->Property();
@@ -536,13 +540,17 @@ void GameController::DayDraw() {
     _month = 0;
     _year = Plus(_year, 1);
   }
-  if (rules.russianPlurals)
-    DayLiveValue = platform::ToText(_year) + " " + RussianPlural(_year, "год", "года", "лет") +
-                   " " + platform::ToText(_day) + " " + RussianPlural(_day, "день", "дня", "дней");
-  else
-    DayLiveValue = platform::ToText(_year) + " лет " + platform::ToText(_day) + " дней";
-  if (ENLang(services()))
-    DayLiveValue = platform::ToText(_year) + " years " + platform::ToText(_day) + " days";
+  const bool english = ENLang(services());
+  dayText_.Keep(
+      DayLiveValue,
+      [&]() -> std::string {
+        if (english) return platform::ToText(_year) + " years " + platform::ToText(_day) + " days";
+        if (rules.russianPlurals)
+          return platform::ToText(_year) + " " + RussianPlural(_year, "год", "года", "лет") + " " +
+                 platform::ToText(_day) + " " + RussianPlural(_day, "день", "дня", "дней");
+        return platform::ToText(_year) + " лет " + platform::ToText(_day) + " дней";
+      },
+      _year, _day, rules.russianPlurals, english);
 }
 
 // ---- Save record --------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "core/LifeSteps.h"
 #include "core/RuleSet.h"
 #include "platform/Component.h"
+#include "platform/KeptText.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
 
@@ -309,6 +310,10 @@ class GameController : public platform::Component {
   };
   std::vector<CountdownGroup> countdown_;
   bool left_ = false;  // the player has left this life: nothing saves it any more
+  // The texts written every frame, made only when their numbers change.
+  platform::KeptText<int32_t> bottlesText_, respectText_;
+  platform::KeptText<int64_t> moneyText_, dollarsText_;
+  platform::KeptText<int32_t, int32_t, bool, bool> dayText_;  // year, day, plurals, English
 
   void JoinCountdown(int64_t count);
   void StepCountdown();

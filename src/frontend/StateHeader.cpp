@@ -75,7 +75,8 @@ void StateHeader::Update() {
   Watch(health_, healthImage, Percent(healthImage), "%");
   Watch(satiety_, satietyImage, Percent(satietyImage), "%");
   Watch(mood_, moodImage, Percent(moodImage), "%");
-  if (respectText) respectText->SetText(GroupDigits(g->RespectValue));
+  respectText_.Show(
+      respectText, [g] { return GroupDigits(g->RespectValue); }, g->RespectValue);
   if (ageText && ageSource) ageText->SetText(ageSource->text());
 
   platform::Object* bars[] = {healthImage, satietyImage, moodImage};

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/KeptText.h"
 #include "platform/Object.h"
 
 namespace game {
@@ -59,6 +60,7 @@ class StateHeader : public platform::Component {
   void Alarm(platform::Object* bar, bool on, const std::string& text);
 
   Watched bottles_, money_, dollars_, respect_, health_, satiety_, mood_;
+  platform::KeptText<int32_t> respectText_;
 };
 
 }  // namespace game

@@ -81,9 +81,14 @@ std::string TradeController::BottleText(int32_t bottles) {
 void TradeController::Update() {
   if (!gameController) return;
   const GameController& g = *gameController;
-  SetText(currMoney, GroupDigits(g.MoneyValue) + " " + g.CurrencyRUB);
-  SetText(currDollar, GroupDigits(g.DollarsValue) + " " + g.CurrencyDOLLAR);
-  SetText(currBottles, BottleText(g.BottlesValue));
+  moneyText_.Show(
+      currMoney, [&] { return GroupDigits(g.MoneyValue) + " " + g.CurrencyRUB; }, g.MoneyValue,
+      g.CurrencyRUB);
+  dollarsText_.Show(
+      currDollar, [&] { return GroupDigits(g.DollarsValue) + " " + g.CurrencyDOLLAR; },
+      g.DollarsValue, g.CurrencyDOLLAR);
+  bottlesText_.Show(
+      currBottles, [&] { return BottleText(g.BottlesValue); }, g.BottlesValue);
 }
 
 std::string TradeController::RandomBottlePrice() {

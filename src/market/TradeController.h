@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/KeptText.h"
 #include "platform/Object.h"
 
 namespace game {
@@ -73,6 +74,10 @@ class TradeController : public platform::Component {
   void SellBottles(int32_t divisor, const char* where);
   void SellMoney(int32_t divisor, const char* where);
   void SellDollars(int32_t divisor, const char* where);
+
+  // The holdings shown every frame, made only when they change.
+  platform::KeptText<int64_t, std::string> moneyText_, dollarsText_;
+  platform::KeptText<int32_t> bottlesText_;
 };
 
 }  // namespace game

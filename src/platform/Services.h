@@ -6,8 +6,8 @@
 #include <cassert>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/AdSettings.h"
 #include "platform/DebugLog.h"
@@ -79,25 +79,25 @@ class Services {
   // services hold it, so it may outlive the scene that made it; it lives as long as the game.
   template <class T>
   T* Instance() const {
-    auto it = instances_.find(std::type_index(typeid(T)));
-    return it == instances_.end() ? nullptr : static_cast<T*>(it->second.get());
+    const std::shared_ptr<void>* slot = Find(&kInstanceKey<T>);
+    return slot ? static_cast<T*>(slot->get()) : nullptr;
   }
   template <class T>
   void SetInstance(std::shared_ptr<T> instance) {
-    instances_[std::type_index(typeid(T))] = std::move(instance);
+    Slot(&kInstanceKey<T>) = std::move(instance);
   }
   // The game's one T that no scene owns (an event its components share), made on first use.
   template <class T>
   T& Single() {
-    std::shared_ptr<void>& slot = instances_[std::type_index(typeid(T))];
+    std::shared_ptr<void>& slot = Slot(&kInstanceKey<T>);
     if (!slot) slot = std::make_shared<T>();
     return *static_cast<T*>(slot.get());
   }
   // Forgets the instance of T if it is still `self`.
   template <class T>
   void ReleaseInstance(const T* self) {
-    auto it = instances_.find(std::type_index(typeid(T)));
-    if (it != instances_.end() && it->second.get() == self) instances_.erase(it);
+    if (const std::shared_ptr<void>* slot = Find(&kInstanceKey<T>); slot && slot->get() == self)
+      Slot(&kInstanceKey<T>).reset();
   }
 
  private:
@@ -114,7 +114,21 @@ class Services {
   LocalizationTable localization_;
   Clock clock_;
   RoutineScheduler routines_{clock_};
-  std::unordered_map<std::type_index, std::shared_ptr<void>> instances_;
+  // Looked up many times a frame (whose language is it?), among a handful of classes: a short list
+  // searched by the address of a variable of each class's own, not a hash of its type's name.
+  template <class T>
+  static constexpr char kInstanceKey = 0;
+  const std::shared_ptr<void>* Find(const void* key) const {
+    for (const auto& [k, instance] : instances_)
+      if (k == key) return &instance;
+    return nullptr;
+  }
+  std::shared_ptr<void>& Slot(const void* key) {
+    for (auto& [k, instance] : instances_)
+      if (k == key) return instance;
+    return instances_.emplace_back(key, nullptr).second;
+  }
+  std::vector<std::pair<const void*, std::shared_ptr<void>>> instances_;
 };
 
 }  // namespace platform

@@ -10,13 +10,12 @@ platform::Object* CatalogueShop::At(const std::vector<platform::Object*>& widget
   return widgets[static_cast<size_t>(i)];
 }
 
-std::string CatalogueShop::ByLanguage(const platform::Services& services,
-                                      const std::string& russian, const std::string& english,
-                                      const std::string& neither) {
-  std::string text = neither;
-  if (RULang(services)) text = russian;
-  if (ENLang(services)) text = english;
-  return text;
+const std::string& CatalogueShop::ByLanguage(const platform::Services& services,
+                                             const std::string& russian, const std::string& english,
+                                             const std::string& neither) {
+  if (ENLang(services)) return english;
+  if (RULang(services)) return russian;
+  return neither;
 }
 
 void CatalogueShop::ShowBought(const std::vector<platform::Object*>& buttons,

@@ -116,9 +116,11 @@ class CatalogueShop {
 
   // The text of the shops that keep a price text per language: `neither` when no language flag
   // is set, the Russian text when RULang is, and the English one when ENLang is (the
-  // English wins when both are set).
-  static std::string ByLanguage(const platform::Services& services, const std::string& russian,
-                                const std::string& english, const std::string& neither);
+  // English wins when both are set). It is one of the three, not a copy: prices are shown every
+  // frame.
+  static const std::string& ByLanguage(const platform::Services& services,
+                                       const std::string& russian, const std::string& english,
+                                       const std::string& neither);
 
   // The bought marks, from the possession flags. For each pair in order, every entry with the
   // pair's switch gets bought(i) while the flag is set, forSale(i) while it is not. Entries with

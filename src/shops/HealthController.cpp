@@ -70,9 +70,11 @@ void HealthController::Update() {
 }
 
 void HealthController::updateCosts() {
-  CatalogueShop::RefreshPrices(shopHealth, shopHealthItemsPrice, [this](const ItemHealth& e) {
-    return CatalogueShop::ByLanguage(services(), e.costText, e.costTextEN, " ");
-  });
+  static const std::string kNoLanguage = " ";
+  CatalogueShop::RefreshPrices(
+      shopHealth, shopHealthItemsPrice, [this](const ItemHealth& e) -> const std::string& {
+        return CatalogueShop::ByLanguage(services(), e.costText, e.costTextEN, kNoLanguage);
+      });
 }
 
 void HealthController::ifTrue() {

@@ -99,9 +99,11 @@ void MealDrinksController::Update() {
 }
 
 void MealDrinksController::updateCosts() {
-  CatalogueShop::RefreshPrices(shopMealDrinks, shopMDItemsPrice, [this](const Item& e) {
-    return CatalogueShop::ByLanguage(services(), e.costText, e.costTextEN, "");
-  });
+  static const std::string kNoLanguage;
+  CatalogueShop::RefreshPrices(
+      shopMealDrinks, shopMDItemsPrice, [this](const Item& e) -> const std::string& {
+        return CatalogueShop::ByLanguage(services(), e.costText, e.costTextEN, kNoLanguage);
+      });
 }
 
 void MealDrinksController::ifTrue() {
