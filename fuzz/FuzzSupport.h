@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/DebugLog.h"
+#include "platform/Reflect.h"
 #include "shells/console/Console.h"
 
 namespace fuzz {
@@ -16,6 +17,20 @@ namespace fuzz {
 [[noreturn]] inline void Broken(const std::string& what) {
   std::fprintf(stderr, "fuzz: %s\n", what.c_str());
   std::abort();
+}
+
+// A value that `read` (text, value → its faults) takes from `text` writes out as a text that
+// reads back to the very same value.
+template <class Value, class Read>
+void ReadsBackAsWritten(const std::string& text, Read read, const std::string& what) {
+  Value value;
+  if (!read(text, value).empty()) return;
+  const std::string written = platform::WriteValue(value).dump();
+  Value again;
+  if (auto errors = read(written, again); !errors.empty())
+    Broken("a written " + what + " does not read back: " + errors[0]);
+  if (platform::WriteValue(again).dump() != written)
+    Broken("a " + what + " changed on its way through a save: " + written.substr(0, 400));
 }
 
 // A console on the real scenes. One kept for the whole run is built once and never destroyed.

@@ -12,6 +12,7 @@
 #include "core/Satietybar.h"
 #include "core/SavedLife.h"
 #include "core/StatusBox.h"
+#include "core/Texts.h"
 #include "core/ThingsController.h"
 #include "platform/DebugLog.h"
 #include "platform/NumberText.h"
@@ -98,7 +99,36 @@ void Append(std::string& list, const std::string& item) {
 
 int64_t Difference(int64_t now, int64_t before) { return SaturatingSub(now, before); }
 
+std::string CheckTextKeys(const platform::Services& services) {
+  return MissingTexts(services, Journal::TextKeys(), "the journal's");
+}
+
+const bool kTextCheck = (platform::AddStartupCheck(CheckTextKeys), true);
+
 }  // namespace
+
+const std::vector<std::string>& Journal::TextKeys() {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> k = {
+        "Journal.OnItsOwn",        "Journal.SetAside",      "Journal.Quarter",
+        "Journal.Empty.Health",    "Journal.Empty.Satiety", "Journal.Empty.Mood",
+        "Journal.MagicShopOpened", "Journal.Respect",       "Journal.Health",
+        "Journal.Satiety",         "Journal.Mood"};
+    for (const char* plural : {"Journal.Years", "Journal.Days", "Journal.Bottles"})
+      for (std::string& key : PluralKeys(plural)) k.push_back(std::move(key));
+    for (int32_t step = 0; step < kLifeStepCount; ++step)
+      k.push_back(std::string("Journal.Step.") + Info(static_cast<LifeStep>(step)).key);
+    // The possessions as Awake finds them: every flag of the registry.
+    if (const platform::TypeInfo* type = platform::Registry::Global().Find("ThingsController")) {
+      const std::shared_ptr<platform::Component> things = type->create();
+      const platform::Json fields = type->dump(*things);
+      for (auto it = fields.begin(); it != fields.end(); ++it)
+        if (it->is_boolean()) k.push_back("Journal.Thing." + it.key());
+    }
+    return k;
+  }();
+  return keys;
+}
 
 // ---- The entry ----------------------------------------------------------------------------------
 

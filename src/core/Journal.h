@@ -170,6 +170,10 @@ class Journal : public platform::Component, public platform::InputObserver, publ
   // there are none.
   static std::vector<std::string> ReadRecord(const std::string& text, JournalRecord& out);
 
+  // Every localization key the journal may look up: its own texts, every step's name and every
+  // possession's (whatever the registry holds). The game does not start without them.
+  static const std::vector<std::string>& TextKeys();
+
   // The age of a moment: "18 лет 5 дней" / "18 years 5 days", with the language's plurals.
   static std::string AgeText(const platform::Services& services, LifeQuarter quarter);
   static LifeQuarter QuarterOf(int32_t year, int32_t month, int32_t day, int32_t dayPart);

@@ -1,6 +1,8 @@
 #include "core/LifeCode.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "core/GameController.h"
 #include "core/Journal.h"
@@ -45,6 +47,112 @@ const std::vector<std::string>& LifeCode::LifeKeys() {
   static const std::vector<std::string> keys = {"SV", SeededLife::kKey, LifeExtras::kKey,
                                                 kJournalKey};
   return keys;
+}
+
+namespace {
+
+constexpr size_t kMinMatch = 4;
+constexpr size_t kWindow = 65535;
+constexpr int kHashBits = 14;
+
+uint32_t HashAt(const std::string& s, size_t at) {
+  uint32_t v;
+  std::memcpy(&v, s.data() + at, 4);
+  return (v * 2654435761u) >> (32 - kHashBits);
+}
+
+void PutLength(std::string& out, size_t rest) {
+  for (; rest >= 255; rest -= 255) out += static_cast<char>(255);
+  out += static_cast<char>(rest);
+}
+
+void PutSequence(std::string& out, const std::string& in, size_t from, size_t literals,
+                 size_t match, size_t offset) {
+  const size_t m = match ? match - kMinMatch : 0;
+  out += static_cast<char>((std::min<size_t>(literals, 15) << 4) | std::min<size_t>(m, 15));
+  if (literals >= 15) PutLength(out, literals - 15);
+  out.append(in, from, literals);
+  if (!match) return;
+  out += static_cast<char>(offset & 0xFF);
+  out += static_cast<char>(offset >> 8);
+  if (m >= 15) PutLength(out, m - 15);
+}
+
+}  // namespace
+
+std::string LifeCode::Pack(const std::string& in) {
+  std::string out;
+  // For each hash of 4 bytes the last place it was seen, and from each place the one before with
+  // the same hash: the longest of the last few matches is taken.
+  std::vector<int64_t> last(size_t{1} << kHashBits, -1), before(in.size(), -1);
+  const auto see = [&](size_t p) {
+    const uint32_t h = HashAt(in, p);
+    before[p] = last[h];
+    last[h] = static_cast<int64_t>(p);
+  };
+  size_t literalsFrom = 0, at = 0;
+  while (at + kMinMatch <= in.size()) {
+    size_t best = 0, bestFrom = 0;
+    int tries = 32;
+    for (int64_t seen = last[HashAt(in, at)];
+         seen >= 0 && at - static_cast<size_t>(seen) <= kWindow && tries-- > 0;
+         seen = before[static_cast<size_t>(seen)]) {
+      const size_t from = static_cast<size_t>(seen);
+      size_t length = 0;
+      while (at + length < in.size() && in[from + length] == in[at + length]) ++length;
+      if (length > best) best = length, bestFrom = from;
+    }
+    see(at);
+    if (best < kMinMatch) {
+      ++at;
+      continue;
+    }
+    PutSequence(out, in, literalsFrom, at - literalsFrom, best, at - bestFrom);
+    for (size_t p = at + 1; p < at + best && p + kMinMatch <= in.size(); ++p) see(p);
+    at += best;
+    literalsFrom = at;
+  }
+  PutSequence(out, in, literalsFrom, in.size() - literalsFrom, 0, 0);
+  return out;
+}
+
+LifeCode::Unpacked LifeCode::Unpack(const std::string& in, size_t limit, std::string& out) {
+  out.clear();
+  size_t p = 0;
+  // A length's continuation bytes: Damaged when the input ends first, TooLong past `limit`.
+  const auto more = [&](size_t& length) {
+    if (length != 15) return Unpacked::Ok;
+    for (;;) {
+      if (p >= in.size()) return Unpacked::Damaged;
+      const unsigned char b = static_cast<unsigned char>(in[p++]);
+      length += b;
+      if (length > limit) return Unpacked::TooLong;
+      if (b != 255) return Unpacked::Ok;
+    }
+  };
+  while (p < in.size()) {
+    const unsigned char token = static_cast<unsigned char>(in[p++]);
+    size_t literals = token >> 4;
+    if (const Unpacked read = more(literals); read != Unpacked::Ok) return read;
+    if (literals > in.size() - p) return Unpacked::Damaged;
+    if (literals > limit - out.size()) return Unpacked::TooLong;
+    out.append(in, p, literals);
+    p += literals;
+    if (p == in.size()) return (token & 15) == 0 ? Unpacked::Ok : Unpacked::Damaged;
+    if (in.size() - p < 2) return Unpacked::Damaged;
+    const size_t offset = static_cast<unsigned char>(in[p]) |
+                          static_cast<size_t>(static_cast<unsigned char>(in[p + 1])) << 8;
+    p += 2;
+    if (offset == 0 || offset > out.size()) return Unpacked::Damaged;
+    size_t length = token & 15;
+    if (const Unpacked read = more(length); read != Unpacked::Ok) return read;
+    length += kMinMatch;
+    if (length > limit - out.size()) return Unpacked::TooLong;
+    // The match may overlap what it copies (a run of one byte is an offset of 1).
+    const size_t from = out.size() - offset;
+    for (size_t k = 0; k < length; ++k) out += out[from + k];
+  }
+  return Unpacked::Damaged;  // no last sequence
 }
 
 std::string LifeCode::Base64(const std::string& bytes) {
@@ -102,7 +210,7 @@ LifeCodeResult LifeCode::Export(const platform::PrefsStore& prefs, std::string& 
   uint32_t crc = Crc32(payload);
   for (int i = 7; i >= 0; --i, crc >>= 4) checksum[static_cast<size_t>(i)] = hex[crc & 15];
   code = "SL" + std::to_string(kVersion) + "." + std::to_string(payload.size()) + "." +
-         Base64(payload) + "." + checksum;
+         Base64(Pack(payload)) + "." + checksum;
   return {};
 }
 
@@ -134,6 +242,13 @@ LifeCodeResult LifeCode::Read(const std::string& typed,
   std::string payload;
   if (!FromBase64(parts[2], payload))
     return Fault(LifeCodeResult::NotALife, "its body holds a character no code has");
+  if (version >= 2) {
+    // With its four parts and a whole checksum the code was not cut short at its end: a body
+    // that does not unpack to its length was changed on the way.
+    std::string packed = std::move(payload);
+    if (Unpack(packed, length, payload) != Unpacked::Ok || payload.size() != length)
+      return Fault(LifeCodeResult::WrongChecksum, "its body does not unpack to its length");
+  }
   if (payload.size() < length)
     return Fault(LifeCodeResult::Truncated, "its body has " + std::to_string(payload.size()) +
                                                 " of " + std::to_string(length) + " bytes");

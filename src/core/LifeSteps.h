@@ -28,6 +28,7 @@ enum class Source : int32_t {
   Restore,
 };
 inline constexpr int32_t kSourceCount = 16;
+static_assert(static_cast<int32_t>(Source::Restore) + 1 == kSourceCount);
 
 enum class LifeStep : int32_t {
   NewDay,           // the fourth quarter: the magic shop may open, the daily charges run
@@ -45,6 +46,8 @@ enum class LifeStep : int32_t {
   Bonus,            // the bonus video's reward
   Restore,          // the restore video's reward
 };
+inline constexpr int32_t kLifeStepCount = 14;
+static_assert(static_cast<int32_t>(LifeStep::Restore) + 1 == kLifeStepCount);
 
 class LifeObserver {
  public:

@@ -7,6 +7,8 @@
 #include "core/Journal.h"
 #include "core/LifeRecords.h"
 #include "core/Localized.h"
+#include "core/SeededLife.h"
+#include "core/Texts.h"
 #include "platform/NumberText.h"
 #include "platform/PrefsStore.h"
 #include "platform/Registry.h"
@@ -60,12 +62,26 @@ std::string OrNone(const platform::Services& services, const std::string& value)
   return value.empty() ? Localized(services, "Summary.None") : value;
 }
 
+// The records a life can set, by the words that announce each.
+constexpr std::pair<Record, const char*> kNewRecords[] = {
+    {Record::LongestLife, "Records.New.LongestLife"},
+    {Record::RichestPeak, "Records.New.RichestPeak"},
+    {Record::FastestOffice, "Records.New.FastestOffice"},
+    {Record::MostFromGambling, "Records.New.MostFromGambling"}};
+
+std::string CheckTextKeys(const platform::Services& services) {
+  return MissingTexts(services, LifeSummary::TextKeys(), "the summary's");
+}
+
+const bool kTextCheck = (platform::AddStartupCheck(CheckTextKeys), true);
+
 }  // namespace
 
 template <class V>
 void LifeSummary::visit(V& v) {
   v("gameController", gameController);
   v("journal", journal);
+  v("seededLife", seededLife);
   v("endScreen", endScreen);
   v("lines", lines);
   v("recordLines", recordLines);
@@ -80,6 +96,24 @@ void LifeSummary::operations(V& v) {
 }
 
 STREETLIFE_COMPONENT(LifeSummary)
+
+const std::vector<std::string>& LifeSummary::TextKeys() {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> k = {"Summary.Title",        "Summary.Age",
+                                  "Summary.Days",         "Summary.Peak",
+                                  "Summary.Home",         "Summary.Transport",
+                                  "Summary.Job",          "Summary.Earned",
+                                  "Summary.Spent",        "Summary.None",
+                                  "Summary.LargestGain",  "Summary.LargestLoss",
+                                  "Summary.Shared.Sheet", "Summary.Shared.Clipboard",
+                                  "Summary.Shared.File",  "Summary.Shared.Failed",
+                                  "Records.SetAside"};
+    for (const Group& group : Groups()) k.push_back(std::string("Summary.Source.") + group.key);
+    for (const auto& [record, key] : kNewRecords) k.push_back(key);
+    return k;
+  }();
+  return keys;
+}
 
 void LifeSummary::Update() {
   const bool shown = endScreen && endScreen->activeSelf();
@@ -102,6 +136,7 @@ void LifeSummary::Compose() {
   const int64_t days = t.QuartersLived() / 4;
   out.push_back(Line(services(), "Summary.Days",
                      platform::ToText(days) + " " + Plural(services(), "Journal.Days", days)));
+  if (seededLife) out.push_back(seededLife->CodeLine());
   out.push_back(Line(
       services(), "Summary.Peak",
       GroupDigits(t.peakWorth) + " " + rub +
@@ -146,13 +181,8 @@ void LifeSummary::Compose() {
   std::vector<std::string> news;
   if (!asideKey.empty())
     news.push_back(Localized(services(), "Records.SetAside") + " (" + asideKey + ")");
-  static const std::pair<Record, const char*> kNames[] = {
-      {Record::LongestLife, "Records.New.LongestLife"},
-      {Record::RichestPeak, "Records.New.RichestPeak"},
-      {Record::FastestOffice, "Records.New.FastestOffice"},
-      {Record::MostFromGambling, "Records.New.MostFromGambling"}};
   for (Record r : set)
-    for (const auto& [record, key] : kNames)
+    for (const auto& [record, key] : kNewRecords)
       if (r == record) news.push_back(Localized(services(), key));
 
   text = Localized(services(), "Summary.Title") + (g.Name.empty() ? "" : " — " + g.Name) + "\n";
@@ -176,7 +206,7 @@ void LifeSummary::Compose() {
 
 void LifeSummary::Share() {
   if (text.empty()) Compose();
-  const platform::Shared shared = services().share().Share(text);
+  const platform::Shared shared = services().share().Share(text, "summary");
   std::string result;
   switch (shared.where) {
     case platform::Shared::Where::Sheet:

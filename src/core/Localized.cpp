@@ -25,6 +25,10 @@ std::string PluralKey(const std::string& key, int64_t n) {
   return key + ".Many";
 }
 
+std::vector<std::string> PluralKeys(const std::string& key) {
+  return {key + ".One", key + ".Few", key + ".Many"};
+}
+
 std::string Fill(const std::string& pattern, const std::string& value) {
   const size_t at = pattern.find("{0}");
   if (at == std::string::npos) return pattern;

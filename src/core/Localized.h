@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Services.h"
 
@@ -19,6 +20,8 @@ std::string PluralKey(const std::string& key, int64_t n);
 inline std::string Plural(const platform::Services& services, const std::string& key, int64_t n) {
   return Localized(services, PluralKey(key, n));
 }
+// The three keys `Plural` may look up, for the start-up check of a table.
+std::vector<std::string> PluralKeys(const std::string& key);
 
 // `pattern` with "{0}" replaced by `value`.
 std::string Fill(const std::string& pattern, const std::string& value);

@@ -19,6 +19,7 @@ template <class V>
 void SeededLife::visit(V& v) {
   v("gameController", gameController);
   v("codeText", codeText);
+  v("journalCodeText", journalCodeText);
   v("statusBox", statusBox);
 }
 
@@ -170,14 +171,16 @@ void SeededLife::Begin(uint64_t seed) {
   ShowCode();
 }
 
-void SeededLife::ShowCode() {
+std::string SeededLife::CodeLine() {
   const std::string code = LifeCode();
-  if (!codeText) return;
-  if (code.empty()) {
-    codeText->SetText(Lookup(services(), "Seed.None"));
-    return;
-  }
-  codeText->SetText(FillText(services(), "SeededLife", "Seed.Code", {{"code", code}}));
+  return code.empty() ? Lookup(services(), "Seed.None")
+                      : FillText(services(), "SeededLife", "Seed.Code", {{"code", code}});
+}
+
+void SeededLife::ShowCode() {
+  const std::string line = CodeLine();
+  for (platform::Object* text : {codeText, journalCodeText})
+    if (text) text->SetText(line);
 }
 
 std::string SeededLife::LifeCode() {

@@ -23,7 +23,8 @@ class GameController;
 class SeededLife : public platform::Component {
  public:
   GameController* gameController = nullptr;
-  platform::Object* codeText = nullptr;  // "Life code: …" on the new-life panel
+  platform::Object* codeText = nullptr;         // "Life code: …" on the new-life panel
+  platform::Object* journalCodeText = nullptr;  // the same at the head of the journal
   platform::Object* statusBox = nullptr;
 
   template <class V>
@@ -42,8 +43,10 @@ class SeededLife : public platform::Component {
   // The new life begins again from the seed of today's UTC date, or from a typed code.
   void LifeOfTheDay();
   void ReplayCode(std::string code);
-  // The code of this life's seed ("" for an unseeded life).
+  // The code of this life's seed ("" for an unseeded life), and the line that shows it: "Life
+  // code: XXXX-XXXX", or that the life has none.
   std::string LifeCode();
+  std::string CodeLine();
 
   // ---- Codes and keys -------------------------------------------------------------------------
 

@@ -22,6 +22,7 @@ void LifeTransfer::operations(V& v) {
   v("CloseTransfer", &LifeTransfer::CloseTransfer);
   v("ExportLife", &LifeTransfer::ExportLife);
   v("ShareCode", &LifeTransfer::ShareCode);
+  v("CopyCode", &LifeTransfer::CopyCode);
   v("ImportLife", &LifeTransfer::ImportLife);
 }
 
@@ -99,10 +100,16 @@ void LifeTransfer::ExportLife() {
   Say(Text("Transfer.Exported"));
 }
 
-void LifeTransfer::ShareCode() {
+void LifeTransfer::ShareCode() { HandOn(false); }
+
+void LifeTransfer::CopyCode() { HandOn(true); }
+
+void LifeTransfer::HandOn(bool copy) {
   if (code_.empty()) ExportLife();
   if (code_.empty()) return;
-  const platform::Shared shared = services().share().Share(code_);
+  platform::ShareTarget& target = services().share();
+  const platform::Shared shared =
+      copy ? target.Copy(code_, "life-code") : target.Share(code_, "life-code");
   switch (shared.where) {
     case platform::Shared::Where::Sheet:
       Say(Text("Transfer.Shared"));

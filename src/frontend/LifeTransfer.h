@@ -1,7 +1,7 @@
 // Moving a life between devices, from the main menu: "Export" shows the life as one code, which
-// "Share" hands to the platform (the share sheet or the clipboard, a file in the terminal);
-// "Import" takes a code, checks it as
-// a save is checked when it loads, keeps the current life aside and puts the code's in its place,
+// "Share" hands to the platform (the share sheet or the clipboard, a file in the terminal) and
+// "Copy" puts on the clipboard (a file in the terminal); "Import" takes a code, checks it as a
+// save is checked when it loads, keeps the current life aside and puts the code's in its place,
 // or says exactly what was wrong with the code and changes nothing.
 #pragma once
 
@@ -32,6 +32,7 @@ class LifeTransfer : public platform::Component {
   void ExportLife();
   // Hands the code to the platform: the share sheet or the clipboard, a file on a computer.
   void ShareCode();
+  void CopyCode();
   void ImportLife(std::string code);
 
   static const std::vector<std::string>& TextKeys();
@@ -42,6 +43,7 @@ class LifeTransfer : public platform::Component {
   std::string Text(const std::string& key,
                    const std::vector<std::pair<std::string, std::string>>& values = {});
   void Say(const std::string& text);
+  void HandOn(bool copy);
   std::string code_;  // the code exported last
 };
 

@@ -6,6 +6,7 @@
 #include "core/Journal.h"
 #include "core/LifeRecords.h"
 #include "core/Localized.h"
+#include "core/Texts.h"
 #include "platform/NumberText.h"
 #include "platform/PrefsStore.h"
 #include "platform/Registry.h"
@@ -26,6 +27,25 @@ void RecordsPanel::operations(V& v) {
 }
 
 STREETLIFE_COMPONENT(RecordsPanel)
+
+namespace {
+std::string CheckTextKeys(const platform::Services& services) {
+  return MissingTexts(services, RecordsPanel::TextKeys(), "the records'");
+}
+const bool kTextCheck = (platform::AddStartupCheck(CheckTextKeys), true);
+}  // namespace
+
+const std::vector<std::string>& RecordsPanel::TextKeys() {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> k = {
+        "Records.Lives",         "Records.LongestLife",      "Records.RichestPeak",
+        "Records.FastestOffice", "Records.MostFromGambling", "Records.SetAside",
+        "Summary.None"};
+    for (std::string& key : PluralKeys("Records.Quarters")) k.push_back(std::move(key));
+    return k;
+  }();
+  return keys;
+}
 
 void RecordsPanel::Open() {
   std::string asideKey;

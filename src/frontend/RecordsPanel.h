@@ -1,6 +1,7 @@
 // The main menu's "Records": the best of every life played, from the records kept across lives.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
@@ -22,6 +23,9 @@ class RecordsPanel : public platform::Component {
 
   void Open();
   void Close();
+
+  // The localization keys of the panel's texts.
+  static const std::vector<std::string>& TextKeys();
 };
 
 }  // namespace game

@@ -6,6 +6,8 @@
 
 #include "app/Game.h"
 #include "core/GameController.h"
+#include "core/Journal.h"
+#include "core/Localized.h"
 #include "core/Texts.h"
 #include "core/ThingsController.h"
 #include "frontend/MenuController.h"
@@ -33,13 +35,16 @@ void OddsView::visit(V& v) {
   v("mealDrinksController", mealDrinksController);
   v("healthController", healthController);
   v("jobController", jobController);
+  v("journal", journal);
   v("mealStealIndex", mealStealIndex);
   v("healthStealIndex", healthStealIndex);
   v("panel", panel);
   v("slotLines", slotLines);
   v("slotReturn", slotReturn);
+  v("slotNet", slotNet);
   v("wheelLines", wheelLines);
   v("wheelReturn", wheelReturn);
+  v("wheelNet", wheelNet);
   v("foodTheft", foodTheft);
   v("medicineTheft", medicineTheft);
   v("shiftLines", shiftLines);
@@ -55,9 +60,11 @@ STREETLIFE_COMPONENT(OddsView)
 
 namespace {
 
-const char* const kKeys[] = {"Odds.SlotLine",    "Odds.SlotReturn",  "Odds.WheelLine",
-                             "Odds.WheelReturn", "Odds.Refused",     "Odds.Theft",
-                             "Odds.Shift",       "Odds.NeedRespect", "Odds.Unchecked"};
+const char* const kKeys[] = {
+    "Odds.SlotLine",   "Odds.SlotReturn", "Odds.WheelLine", "Odds.WheelReturn",
+    "Odds.Refused",    "Odds.Theft",      "Odds.Shift",     "Odds.NeedRespect",
+    "Odds.Unchecked",  "Odds.LifeNet",    "Odds.Pulls.One", "Odds.Pulls.Few",
+    "Odds.Pulls.Many", "Odds.Spins.One",  "Odds.Spins.Few", "Odds.Spins.Many"};
 
 std::string Fill(const platform::Services& services, const std::string& key,
                  std::initializer_list<std::pair<std::string, std::string>> values) {
@@ -73,6 +80,15 @@ void Put(platform::Object* o, const std::string& text) {
   if (!o) return;
   o->SetText(text);
   o->SetActive(true);
+}
+
+// "This life so far: 12 pulls, -150 RUB": how often the game was paid for and what it brought,
+// prizes less prices.
+std::string LifeNetText(const platform::Services& services, const MoneyFlow& flow,
+                        const std::string& countKey) {
+  const std::string count =
+      game::Fill(Plural(services, countKey, flow.times), platform::ToText(flow.times));
+  return Fill(services, "Odds.LifeNet", {{"count", count}, {"net", Signed(flow.NetRoubles())}});
 }
 
 std::string CheckTextKeys(const platform::Services& services) {
@@ -134,6 +150,13 @@ void OddsView::Refresh() {
   if (gambleGame) inputs += "|" + platform::ToText(gambleGame->spinPrice);
   if (wheel)
     inputs += "|" + platform::ToText(wheelAngle) + "|" + platform::ToText(wheel->wheelPrice);
+  if (journal) {
+    const MoneyFlow& slot = journal->totals.Of(Source::Slot);
+    const MoneyFlow& spins = journal->totals.Of(Source::Wheel);
+    for (int64_t n : {slot.times, slot.roublesIn, slot.roublesOut, spins.times, spins.roublesIn,
+                      spins.roublesOut})
+      inputs += "|" + platform::ToText(n);
+  }
   if (inputs == inputs_) return;
   inputs_ = inputs;
 
@@ -157,6 +180,11 @@ void OddsView::Refresh() {
     Put(slotReturn, slot.allowed ? Fill(services(), "Odds.SlotReturn",
                                         {{"price", price}, {"value", amount(slot.expectedReturn)}})
                                  : Fill(services(), "Odds.Refused", {{"price", price}}));
+  }
+
+  if (journal) {
+    Put(slotNet, LifeNetText(services(), journal->totals.Of(Source::Slot), "Odds.Pulls"));
+    Put(wheelNet, LifeNetText(services(), journal->totals.Of(Source::Wheel), "Odds.Spins"));
   }
 
   if (wheel) {

@@ -2,7 +2,8 @@
 // the slot machine and each sector of the wheel with the money a pull or a spin is expected to
 // bring, and the chance and expected size of a fine for every action with an arrest check. Every
 // figure is worked out from the games' and the check's own rules (Odds.h) whenever an input of
-// it changes while the panel is shown.
+// it changes while the panel is shown. Beside the odds stands what each game has actually brought
+// this life so far, from the journal's running totals (the same figures the records count).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@ namespace game {
 
 class GameController;
 class GambleGame;
+class Journal;
 class Wheel;
 class MealDrinksController;
 class HealthController;
@@ -31,6 +33,7 @@ class OddsView : public platform::Component {
   MealDrinksController* mealDrinksController = nullptr;
   HealthController* healthController = nullptr;
   JobController* jobController = nullptr;
+  Journal* journal = nullptr;  // none: the life's results are not shown
   // The catalogue entries the steal buttons take.
   int32_t mealStealIndex = 0;
   int32_t healthStealIndex = 0;
@@ -38,8 +41,10 @@ class OddsView : public platform::Component {
   platform::Object* panel = nullptr;
   std::vector<platform::Object*> slotLines;  // one per prize, in the machine's order
   platform::Object* slotReturn = nullptr;
+  platform::Object* slotNet = nullptr;        // this life's pulls and their result
   std::vector<platform::Object*> wheelLines;  // one per sector, in the wheel's order
   platform::Object* wheelReturn = nullptr;
+  platform::Object* wheelNet = nullptr;
   platform::Object* foodTheft = nullptr;
   platform::Object* medicineTheft = nullptr;
   std::vector<platform::Object*> shiftLines;  // one per risky job; the rest hidden

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/Game.h"
 #include "core/Journal.h"
+#include "platform/TempDir.h"
 #include "shops/ShopsGame.h"
 
 namespace {
@@ -290,3 +294,50 @@ TEST(Journal, GoesWithTheLifeWhenItEndsOrItsSaveIsDeletedAndANewLifeStartsEmpty)
 }
 
 }  // namespace
+
+// The real assets with one line of one table taken out: the game does not start, and says which
+// text is missing in which language. Every key a possession, a step or a source of the life may
+// need is looked for, not only those a test happens to show.
+TEST(Journal, TheGameDoesNotStartWithoutATextTheJournalTheSummaryOrTheRecordsUse) {
+  struct Case {
+    const char* table;
+    const char* key;
+  } cases[] = {
+      {"journal.csv", "Journal.Thing.Yacht"},  // a possession, found by reflection
+      {"journal.csv", "Journal.Step.MonthlyBusiness"},
+      {"journal.csv", "Journal.Days.Few"},  // a plural form
+      {"summary.csv", "Summary.Source.government"},
+      {"summary.csv", "Records.New.FastestOffice"},
+      {"summary.csv", "Records.Quarters.Many"},
+      {"odds.csv", "Odds.Spins.Few"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    platform::TempDir dir;
+    std::filesystem::copy(STREETLIFE_ASSETS_DIR, dir.path(),
+                          std::filesystem::copy_options::recursive);
+    const std::string table = dir / ("Localization/" + std::string(c.table));
+    std::ifstream in(table);
+    std::string kept, line;
+    bool found = false;
+    while (std::getline(in, line))
+      if (line.rfind(std::string(c.key) + ",", 0) == 0)
+        found = true;
+      else
+        kept += line + "\n";
+    in.close();
+    ASSERT_TRUE(found) << "no line " << c.key << " in " << c.table;
+    std::ofstream(table, std::ios::trunc) << kept;
+    console::ConsoleOptions options;
+    options.game.assetsDir = dir.path();
+    options.game.memoryPrefs = true;
+    try {
+      console::Console console(std::move(options));
+      ADD_FAILURE() << "started without " << c.key;
+    } catch (const app::StartupError& e) {
+      const std::string what = e.what();
+      for (const char* language : {" (Russian)", " (English)"})
+        EXPECT_NE(what.find(c.key + std::string(language)), std::string::npos) << what;
+    }
+  }
+}

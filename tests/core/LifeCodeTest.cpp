@@ -6,6 +6,7 @@
 
 #include "core/LifeCode.h"
 #include "platform/Json.h"
+#include "platform/Share.h"
 #include "support/GameConsole.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST(LifeCode, ALifeGoesOutAndComesBackExactly) {
     save = Prefs(*from, "SV");
     seed = Prefs(*from, "SV.seed");
     name = Cmd(*from, "prefs get SV");
-    ASSERT_EQ(code.rfind("SL1.", 0), 0u) << code;
+    ASSERT_EQ(code.rfind("SL" + std::to_string(LifeCode::kVersion) + ".", 0), 0u) << code;
     ASSERT_NE(seed, "null");
   }
   auto to = SavedLife(2);  // another life here, which the import keeps aside
@@ -121,7 +122,7 @@ TEST(LifeCode, EachKindOfBadCodeIsRefusedWithItsMessageAndChangesNothing) {
       {"SL1", "error: truncated", "The code is cut short: copy all of it."},
       {damaged, "error: wrong checksum", "The code is damaged: its checksum does not match."},
       {badSum, "error: wrong checksum", "The code is damaged: its checksum does not match."},
-      {"SL2" + code.substr(3), "error: newer version",
+      {"SL" + std::to_string(LifeCode::kVersion + 1) + code.substr(3), "error: newer version",
        "The code comes from a newer version of the game: update the game."},
       {"hello", "error: not a life",
        "This is not a life's code (it does not begin with SL and a version)."},
@@ -163,6 +164,12 @@ TEST(LifeCode, TheMenuExportsAndImportsAndSaysWhatHappened) {
   // The console keeps what is shared as a clipboard would.
   Ok(*c, "press #btnShareCode");
   EXPECT_EQ(support::Text(*c, "#transferMessage.text"), "The code is copied.");
+  std::string& clipboard = dynamic_cast<platform::MemoryShare&>(c->game().share()).clipboard;
+  EXPECT_EQ(clipboard, code);
+  clipboard.clear();
+  Ok(*c, "press #btnCopyCode");
+  EXPECT_EQ(support::Text(*c, "#transferMessage.text"), "The code is copied.");
+  EXPECT_EQ(clipboard, code);
   Ok(*c, "type #importCodeInput " + code);
   EXPECT_EQ(support::Text(*c, "#transferMessage.text"),
             "The life is in, and the one before is kept aside. Press Continue.");
@@ -187,7 +194,95 @@ TEST(LifeCode, TheBrowserTestsCodeIsOneTheConsoleReads) {
   ASSERT_FALSE(code.empty());
   auto c = SavedLife();
   EXPECT_EQ(Cmd(*c, "import " + code), "ok");
-  EXPECT_EQ(Exported(*c), code);
+  // A code of the first version, whose body is not packed: exported again it is packed, and
+  // holds the very same keys.
+  ASSERT_EQ(code.rfind("SL1.", 0), 0u);
+  std::vector<std::pair<std::string, std::string>> keys, again;
+  ASSERT_TRUE(LifeCode::Read(code, keys).ok());
+  const std::string exported = Exported(*c);
+  ASSERT_TRUE(LifeCode::Read(exported, again).ok()) << exported;
+  EXPECT_EQ(again, keys);
+  EXPECT_LT(exported.size(), code.size());
+}
+
+TEST(LifeCode, PackingGivesBackEveryByteAndRefusesWhatNoPackingIs) {
+  std::string noise;
+  uint32_t x = 12345;
+  for (int i = 0; i < 5000; ++i) noise += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  std::string journal;
+  for (int i = 0; i < 300; ++i)
+    journal +=
+        R"({"year":18,"day":)" + std::to_string(i % 30) + R"(,"what":"Jobs: Collect bottles"},)";
+  for (const std::string& plain : {std::string(), std::string("a"), std::string("abcd"),
+                                   std::string(70000, 'z'), noise, journal, journal + noise}) {
+    SCOPED_TRACE(plain.size());
+    const std::string packed = LifeCode::Pack(plain);
+    std::string back;
+    ASSERT_EQ(LifeCode::Unpack(packed, plain.size(), back), LifeCode::Unpacked::Ok);
+    EXPECT_EQ(back, plain);
+    // One byte fewer than it holds is too long for the limit.
+    if (!plain.empty()) {
+      EXPECT_EQ(LifeCode::Unpack(packed, plain.size() - 1, back), LifeCode::Unpacked::TooLong);
+    }
+  }
+  EXPECT_LT(LifeCode::Pack(journal).size() * 10, journal.size());
+  using U = LifeCode::Unpacked;
+  const auto bytes = [](std::initializer_list<int> list) {
+    std::string out;
+    for (int b : list) out += static_cast<char>(b);
+    return out;
+  };
+  struct Case {
+    std::string packed;
+    U result;
+    const char* unpacked;
+  } cases[] = {
+      {"", U::Damaged, ""},                           // not even the last sequence
+      {bytes({0x20, 'a', 'b'}), U::Ok, "ab"},         // two literals, the end
+      {bytes({0x30, 'a', 'b'}), U::Damaged, ""},      // three literals promised, two there
+      {bytes({0x21, 'a', 'b'}), U::Damaged, ""},      // a match promised at the end
+      {bytes({0x10, 'a', 0, 0, 0}), U::Damaged, ""},  // a match 0 bytes back
+      {bytes({0x10, 'a', 2, 0, 0}), U::Damaged, ""},  // further back than there is
+      {bytes({0x10, 'a', 1, 0, 0}), U::Ok, "aaaaa"},  // "a" and 4 more of it
+      {bytes({0x10, 'a', 1, 0}), U::Damaged, ""},     // no last sequence after the match
+      {bytes({0xf0}), U::Damaged, ""},                // a count cut off
+      {bytes({0xf0, 0x20}), U::Damaged, ""},          // 47 literals, none there
+      {bytes({0x1f, 'a', 1, 0, 0xff, 0xff, 0, 0}), U::TooLong, ""},  // past the limit of 100
+  };
+  for (const Case& k : cases) {
+    std::string out;
+    SCOPED_TRACE(std::to_string(&k - cases));
+    EXPECT_EQ(LifeCode::Unpack(k.packed, 100, out), k.result);
+    if (k.result == U::Ok) {
+      EXPECT_EQ(out, k.unpacked);
+    }
+  }
+}
+
+TEST(LifeCode, ALongLifeIsAShortCodeThatComesBackExactly) {
+  // More than the journal keeps: 500 entries, which the first codes carried as some 160 KB.
+  auto c = SavedLife();
+  Ok(*c, "call MenuController.ContinueGame");
+  Ok(*c, "frames 2");
+  Ok(*c, "press #btnJob");
+  for (int i = 0; i < 520; ++i) {
+    Ok(*c, "press #work0");
+    Ok(*c, "frames 1");
+    for (const char* bar : {"#imgSatietybar", "#imgHealthBar", "#imgMoodbar"})
+      Ok(*c, std::string("set ") + bar + ".fill 1");
+  }
+  Ok(*c, "press #btnJob");
+  ASSERT_GE(support::Get(*c, "Journal.entries").size(), 500u);
+  Ok(*c, "press #btnSaveAndLeave");
+  Ok(*c, "frames 1");
+  const std::string code = Exported(*c);
+  const std::string journal = Prefs(*c, "Journal"), save = Prefs(*c, "SV");
+  // Well within what the page's field takes (65 536 characters).
+  EXPECT_LT(code.size(), 16000u);
+  auto to = SavedLife(2);
+  EXPECT_EQ(Cmd(*to, "import " + code), "ok");
+  EXPECT_EQ(Prefs(*to, "Journal"), journal);
+  EXPECT_EQ(Prefs(*to, "SV"), save);
 }
 
 }  // namespace

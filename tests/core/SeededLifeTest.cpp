@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,17 @@ void Continue(console::Console& c) {
   Ok(c, "frames 2");
 }
 
+// Saves and leaves, puts `key` in place of the life's seed key, and continues the life.
+void ContinueWithKey(console::Console& c, const std::string& key) {
+  Continue(c);
+  ASSERT_EQ(Cmd(c, "prefs has SV.seed"), "true");
+  Ok(c, "call GameController.panelLevelMainMenu");
+  Ok(c, "frames 1");
+  Ok(c, "prefs set SV.seed " + key);
+  Ok(c, "call MenuController.ContinueGame");
+  Ok(c, "frames 2");
+}
+
 // One console at a time: the services of a game are still the process's (the last game made
 // draws for all, and its reels answer every machine's pull).
 TEST(SeededLife, ALifeReplayedFromItsCodeDrawsTheSameBeforeAndAfterContinue) {
@@ -237,6 +249,33 @@ TEST(SeededLife, ALifeReplayedFromItsCodeDrawsTheSameBeforeAndAfterContinue) {
   // what was drawn, not where it landed, can be compared.
   EXPECT_EQ(Cmd(*c, "get Row0.randomValue") + Cmd(*c, "get Row2.randomValue"), reels);
   EXPECT_EQ(Cmd(*c, "get Wheel.randomValue"), wheel);
+}
+
+// The native console wrote down its answers to a script of a seeded life (the fixture's README);
+// every build replays it from another run seed and must answer the same, line for line: the
+// name, the fated age, the effects of meals and medicine, bottles, rates, arrest rolls, reels,
+// wheel and the days the magic shop opens, across a Continue.
+TEST(SeededLife, EveryBuildDrawsTheLifeTheNativeConsoleWroteDown) {
+  const auto lines = [](const std::string& name) {
+    std::ifstream in(std::string(STREETLIFE_TEST_FIXTURES) + "/life/" + name);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty()) out.push_back(line);
+    return out;
+  };
+  const std::vector<std::string> script = lines("seeded-draws-script.txt");
+  const std::vector<std::string> written = lines("seeded-draws.txt");
+  ASSERT_GT(script.size(), 300u);
+  ASSERT_EQ(script.size(), written.size());
+  console::ConsoleOptions options;
+  options.game.assetsDir = STREETLIFE_ASSETS_DIR;
+  options.game.memoryPrefs = true;
+  options.game.languageCode = "en";
+  options.game.seed = 7;  // the fixture's run had 1: only the life's code may decide the draws
+  options.fps = 60;
+  console::Console c(std::move(options));
+  for (size_t i = 0; i < script.size(); ++i)
+    EXPECT_EQ(Cmd(c, script[i]), written[i]) << "line " << i + 1 << ": " << script[i];
 }
 
 TEST(SeededLife, TheLifeOfTheDayIsTheSameForEveryPlayerInEitherLanguage) {
@@ -289,13 +328,7 @@ TEST(SeededLife, AKeyThatCannotBeReadIsSetAsideAndTheLifeGoesOnUnseeded) {
     auto c = Console(1);
     support::NewLife(*c);
     Ok(*c, "press #btnStartLife");
-    Continue(*c);
-    ASSERT_EQ(Cmd(*c, "prefs has SV.seed"), "true");
-    Ok(*c, "call GameController.panelLevelMainMenu");
-    Ok(*c, "frames 1");
-    Ok(*c, std::string("prefs set SV.seed ") + key);
-    Ok(*c, "call MenuController.ContinueGame");
-    Ok(*c, "frames 2");
+    ContinueWithKey(*c, key);
     EXPECT_EQ(LifeCode(*c), "");
     EXPECT_EQ(support::Text(*c, "#seedCodeText.text"),
               "Life code: none (this life began without one)");
@@ -331,6 +364,33 @@ TEST(SeededLife, EverySaveWritesTheKeyThatBelongsToIt) {
       EXPECT_EQ(SeededLife::CodeOf(position.seed), code);
       if (std::string(event).find("mainMenu") != std::string::npos) break;  // the life is left
     }
+  }
+}
+
+TEST(SeededLife, TheCodeStandsAtTheHeadOfTheJournalAndInTheSummary) {
+  // A seeded life, and one that goes on unseeded because its key could not be read.
+  for (const bool seeded : {true, false}) {
+    SCOPED_TRACE(seeded ? "seeded" : "unseeded");
+    auto c = Console(1);
+    support::NewLife(*c);
+    Ok(*c, "press #btnStartLife");
+    if (!seeded) ContinueWithKey(*c, "{broken");
+    const std::string code = LifeCode(*c);
+    ASSERT_EQ(code.empty(), !seeded);
+    const std::string line =
+        seeded ? "Life code: " + code : "Life code: none (this life began without one)";
+    Ok(*c, "press #btnJournal");
+    EXPECT_TRUE(support::Get(*c, "#journalLifeCode.shownInHierarchy").get<bool>());
+    EXPECT_EQ(support::Text(*c, "#journalLifeCode.text"), line);
+    Ok(*c, "press #panelJournalClose");
+    // The fated age reached.
+    Ok(*c, "set GameController._year " + Cmd(*c, "get GameController.dayToDie"));
+    Ok(*c, "frames 2");
+    ASSERT_TRUE(support::Get(*c, "#restoreGameEnd.shown").get<bool>());
+    // Third after the age and the days lived, on the end screen and in what is shared.
+    EXPECT_EQ(support::Text(*c, "#summaryLine2.text"), line);
+    const std::string text = support::Text(*c, "LifeSummary.text");
+    EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << text;
   }
 }
 

@@ -352,6 +352,55 @@ TEST(OddsView, ThePanelStatesTheFiguresOfTheStateAndFollowsIt) {
   EXPECT_FALSE(g.Flag("#panelOdds.shown"));
 }
 
+TEST(OddsView, BesideTheOddsStandsWhatEachGameHasBroughtThisLife) {
+  // The figures are the journal's running totals, the ones the summary and the records count:
+  // prizes less prices, and the games paid for.
+  struct Step {
+    bool wheel;
+    int r0, r1, r2;  // the reels' draws, or the wheel's steps in r0
+    const char* slot;
+    const char* spins;
+  } steps[] = {
+      {false, 75, 72, 69, "This life so far: 1 pull, +1 975 RUB",
+       "This life so far: 0 spins, +0 RUB"},
+      {false, 60, 63, 63, "This life so far: 2 pulls, +1 950 RUB",
+       "This life so far: 0 spins, +0 RUB"},
+      // 0° to 90°: + 2 000 for the 1 000 paid.
+      {true, 20, 0, 0, "This life so far: 2 pulls, +1 950 RUB",
+       "This life so far: 1 spin, +1 000 RUB"},
+      // 90° to 180°: - 20 000 for the 2 000 paid.
+      {true, 20, 0, 0, "This life so far: 2 pulls, +1 950 RUB",
+       "This life so far: 2 spins, -21 000 RUB"},
+  };
+  games::GamesConsole g("en");
+  games::OpenGambling(g);
+  g.Ok("press #btnOddsGamble");
+  g.Frames(1);
+  EXPECT_EQ(g.Text("#oddsSlotNet.text"), "This life so far: 0 pulls, +0 RUB");
+  EXPECT_EQ(g.Text("#oddsWheelNet.text"), "This life so far: 0 spins, +0 RUB");
+  int64_t money = g.Int("GameController.MoneyValue");
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.slot);
+    if (s.wheel) {
+      g.Ok("rng engine " + std::to_string(s.r0));
+      g.Ok("press #btnWheelSpin");
+    } else {
+      games::Pull(g, s.r0, s.r1, s.r2);
+    }
+    g.Frames(400);
+    EXPECT_EQ(g.Text("#oddsSlotNet.text"), s.slot);
+    EXPECT_EQ(g.Text("#oddsWheelNet.text"), s.spins);
+  }
+  // The totals shown are the money the games moved, all of it.
+  const auto net = [&](const char* source) {
+    const platform::Json flow = g.Get(std::string("Journal.totals.") + source);
+    return flow["roublesIn"].get<int64_t>() - flow["roublesOut"].get<int64_t>();
+  };
+  EXPECT_EQ(net("slot"), 1950);
+  EXPECT_EQ(net("wheel"), -21000);
+  EXPECT_EQ(g.Int("GameController.MoneyValue") - money, 1950 - 21000);
+}
+
 TEST(OddsView, RussianFiguresTakeADecimalComma) {
   games::GamesConsole g("ru");
   games::OpenGambling(g);
@@ -360,6 +409,18 @@ TEST(OddsView, RussianFiguresTakeADecimalComma) {
   g.Frames(1);
   EXPECT_EQ(g.Text("#oddsSlot0.text"), "Алмаз ×3: 0,34 %, приз 200");
   EXPECT_EQ(g.Text("#oddsSlotReturn.text"), "Попытка за 25 руб. в среднем приносит -6,10 руб.");
+  // This life's results count the games with the number's plural.
+  EXPECT_EQ(g.Text("#oddsSlotNet.text"), "В этой жизни: 0 попыток, итог +0 руб.");
+  for (const char* count : {"1 попытка", "2 попытки"}) {
+    games::Pull(g, 60, 60, 60);
+    g.Frames(400);
+    EXPECT_EQ(g.Text("#oddsSlotNet.text"), std::string("В этой жизни: ") + count + ", итог " +
+                                               (count[0] == '1' ? "-25" : "-50") + " руб.");
+  }
+  g.Ok("rng engine 20");
+  g.Ok("press #btnWheelSpin");
+  g.Frames(400);
+  EXPECT_EQ(g.Text("#oddsWheelNet.text"), "В этой жизни: 1 вращение, итог +1 000 руб.");
 }
 
 }  // namespace

@@ -7,8 +7,12 @@
 
 namespace tui {
 
-platform::Shared FileShare::Share(const std::string& text) {
+platform::Shared FileShare::Share(const std::string& text, const std::string& name) {
   using platform::Shared;
+  // Only a plain word of letters and hyphens goes into a path.
+  const bool plain = !name.empty() && name.size() <= 32 &&
+                     name.find_first_not_of("abcdefghijklmnopqrstuvwxyz-") == std::string::npos;
+  const std::string prefix = plain ? name : "shared";
   std::error_code error;
   std::filesystem::create_directories(folder_, error);
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -19,7 +23,7 @@ platform::Shared FileShare::Share(const std::string& text) {
   std::filesystem::path path;
   for (int n = 1; n <= 100; ++n) {
     const std::string suffix = n > 1 ? "-" + std::to_string(n) : "";
-    path = std::filesystem::path(folder_) / ("summary-" + std::string(stamp) + suffix + ".txt");
+    path = std::filesystem::path(folder_) / (prefix + "-" + std::string(stamp) + suffix + ".txt");
     if (!std::filesystem::exists(path, error)) break;
   }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -7,12 +7,13 @@
 
 namespace tui {
 
-// A new file in `folder` on every share, named from the clock (never from anything the game or a
-// save holds), so no earlier one is written over.
+// A new file in `folder` on every share, NAME-<date>-<time>.txt: named from the kind of text and
+// the clock (never from anything the game or a save holds), so no earlier one is written over. A
+// copy is a file too: a terminal has no clipboard the game could reach.
 class FileShare : public platform::ShareTarget {
  public:
   explicit FileShare(std::string folder) : folder_(std::move(folder)) {}
-  platform::Shared Share(const std::string& text) override;
+  platform::Shared Share(const std::string& text, const std::string& name) override;
 
  private:
   std::string folder_;

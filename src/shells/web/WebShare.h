@@ -1,5 +1,5 @@
 // The page's way of sharing: the phone's share sheet where the browser has one, else the
-// clipboard.
+// clipboard; and of copying: the clipboard.
 #pragma once
 
 #include "platform/Share.h"
@@ -8,7 +8,8 @@ namespace web {
 
 class WebShare : public platform::ShareTarget {
  public:
-  platform::Shared Share(const std::string& text) override;
+  platform::Shared Share(const std::string& text, const std::string& name) override;
+  platform::Shared Copy(const std::string& text, const std::string& name) override;
 };
 
 }  // namespace web

@@ -9,7 +9,10 @@
 #   5. continue once more, then a crash (SIGSEGV);
 #   6. at 80×24: a new life, every panel opens, a tall one scrolls (PgDn/PgUp), Esc closes it
 #      even scrolled away from its close button, keys stay put across a purchase, and "Leave
-#      without saving" asks first.
+#      without saving" asks first;
+#   7. in English: a life at its fated age continues into its end screen, whose summary is
+#      shared to a file beside the save; then the saved life's code is exported and copied to a
+#      file, the very code the console exports.
 # After each run the pane says how the game ended and whether the terminal was given back in
 # its normal mode.
 #
@@ -312,6 +315,51 @@ wait_for "Выйти без сохранения?"
 press "Выйти без сохранения" "Отмена"
 wait_for "] Новая жизнь"
 wait_for "[-] Удалить сохранение"  # nothing was saved: nothing to delete
+tm send-keys -t game q
+ended_cleanly 0
+
+step "run 7: a life that ends shares its summary to a file beside the save"
+ending="$work/ending/prefs.json"
+mkdir -p "$work/ending"
+printf '%s\n' "call MenuController.StartNewGame" "frames 2" "press #btnStartLife" \
+  "set GameController.dayToDie 19" "set GameController._year 19" "press #btnSaveAndLeave" \
+  "frames 1" >"$work/ending.txt"
+"$game" console --prefs "$ending" --lang en --seed 1 --script "$work/ending.txt" >/dev/null ||
+  fail "the console could not save a life at its fated age"
+start "$work/run.sh" "$game" --prefs "$ending" --lang en
+wait_for "] Continue"
+press "Continue"
+wait_for "Share the summary"
+wait_for "Life code: "
+press "Share the summary"
+wait_for "The summary was written to"
+summary=$(ls "$work/ending"/summary-*.txt 2>/dev/null | head -1)
+[[ -n $summary ]] || fail "no summary file beside the save"
+screen | tr -d '\n' | grep -qF "$(basename "$summary")" || fail "the screen does not name $summary"
+grep -qF "The life in sum" "$summary" || fail "the summary file holds: $(head -c 300 "$summary")"
+grep -qF "Life code: " "$summary" || fail "the summary file has no life code"
+
+tm send-keys -t game q
+ended_cleanly 0
+
+step "run 7: the saved life's code, exported and copied to a file"
+printf '%s\n' "call MenuController.StartNewGame" "frames 2" "press #btnStartLife" \
+  "press #btnSaveAndLeave" "frames 1" >"$work/life.txt"
+"$game" console --prefs "$work/ending/life.json" --lang en --seed 1 --script "$work/life.txt" \
+  >/dev/null || fail "the console could not save a life"
+printf 'export\n' >"$work/export.txt"
+code=$("$game" console --prefs "$work/ending/life.json" --script "$work/export.txt" | tr -d '"')
+[[ $code == SL2.* ]] || fail "the console exported \"${code:0:60}\""
+start "$work/run.sh" "$game" --prefs "$work/ending/life.json" --lang en
+press "Move a life"
+wait_for "] Export"
+press "Export"
+wait_for "This is your life's code."
+press "Copy"
+wait_for "The code is written to"
+copied=$(ls "$work/ending"/life-code-*.txt 2>/dev/null | head -1)
+[[ -n $copied ]] || fail "no life-code file beside the save"
+[[ $(cat "$copied") == "$code" ]] || fail "the file holds \"$(head -c 60 "$copied")\", not the console's code"
 tm send-keys -t game q
 ended_cleanly 0
 

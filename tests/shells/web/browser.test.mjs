@@ -10,6 +10,7 @@ import http from "node:http";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { launch } from "./chromium.mjs";
+import { readLifeCode } from "./lifecode.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { serve } = await import(path.join(here, "../../../src/shells/web/serve.mjs"));
@@ -525,10 +526,11 @@ try {
   await check("a life exported by the console continues on the phone, and goes back", async () => {
     // The code `streetlife console` answered to `export` (tests/fixtures/life/README.md).
     const code = (await readFile(path.join(here, "../../fixtures/life/console-export.txt"), "utf8")).trim();
-    // What it holds, read as the game reads it: the keys' JSON in base64url, the save among them.
-    const keys = JSON.parse(Buffer.from(code.split(".")[2], "base64url").toString("utf8"));
+    // What it holds, read as the game reads it: the keys' JSON, the save among them.
+    const keys = readLifeCode(code);
     const save = JSON.parse(keys.SV);
-    errors.push(...await onOwnPage({ ...phone, ...noWorker }, "import", async (p, at) => {
+    const options = { ...phone, ...noWorker, permissions: ["clipboard-read", "clipboard-write"] };
+    errors.push(...await onOwnPage(options, "import", async (p, at) => {
       await p.goto(at);
       await tap(p, "btnTransfer");
       await waitShown(p, "panelTransfer");
@@ -546,16 +548,22 @@ try {
       expect(name.includes(save.sName), `the sheet reads "${name}", the code's life is ${save.sName}`);
       const bottles = digits(await text(p, "bottlebar"));
       expect(bottles === save.sBottlesValue, `${bottles} bottles, the code's life has ${save.sBottlesValue}`);
-      // Saved and left on the phone, the life exports as the very code it came in.
+      // Saved and left on the phone, the life exports again (packed, as codes now are).
       await tap(p, "btnSaveAndLeave");
       await tap(p, "btnTransfer");
       await tap(p, "btnExportLife");
-      await p.waitForFunction((s) => document.querySelector(s).textContent.startsWith("SL1."), sel("exportCodeText"));
+      await p.waitForFunction((s) => document.querySelector(s).textContent.startsWith("SL2."), sel("exportCodeText"));
       const back = (await text(p, "exportCodeText")).trim();
-      const backKeys = JSON.parse(Buffer.from(back.split(".")[2], "base64url").toString("utf8"));
+      const backKeys = readLifeCode(back);
       // The record and the seed's place come back as they went (the journal may have grown).
       expect(backKeys.SV === keys.SV, `the save came back as ${backKeys.SV}`);
       expect(backKeys["SV.seed"] === keys["SV.seed"], `the seed came back as ${backKeys["SV.seed"]}`);
+      // Copy puts the very code on the clipboard.
+      await tap(p, "btnCopyCode");
+      await p.waitForFunction((s) => document.querySelector(s).textContent.startsWith("The code is copied"),
+        sel("transferMessage"));
+      const copied = (await p.evaluate(() => navigator.clipboard.readText())).trim();
+      expect(copied === back, `the clipboard holds "${copied.slice(0, 60)}…", the page shows "${back.slice(0, 60)}…"`);
     }));
   });
 
