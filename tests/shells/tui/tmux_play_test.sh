@@ -351,6 +351,7 @@ printf 'export\n' >"$work/export.txt"
 code=$("$game" console --prefs "$work/ending/life.json" --script "$work/export.txt" | tr -d '"')
 [[ $code == SL2.* ]] || fail "the console exported \"${code:0:60}\""
 start "$work/run.sh" "$game" --prefs "$work/ending/life.json" --lang en
+wait_for "] Move a life"
 press "Move a life"
 wait_for "] Export"
 press "Export"
