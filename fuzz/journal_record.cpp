@@ -10,6 +10,5 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ReadsBackAsWritten<game::JournalRecord>(
       std::string(reinterpret_cast<const char*>(data), size), game::Journal::ReadRecord, "journal");
-  fuzz::DropLog();
   return 0;
 }

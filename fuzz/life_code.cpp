@@ -16,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string code(reinterpret_cast<const char*>(data), size);
   std::vector<std::pair<std::string, std::string>> keys;
   const game::LifeCodeResult read = LifeCode::Read(code, keys);
-  fuzz::DropLog();
   if (!read.ok()) {
     if (read.kind == game::LifeCodeResult::NoLife || read.kind == game::LifeCodeResult::NotSaved)
       fuzz::Broken("a code was refused as " + LifeCode::Describe(read));
