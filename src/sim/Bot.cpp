@@ -569,6 +569,9 @@ class Bot {
       if (Owned(r) || Blocked(r) || !Affordable(r)) continue;
       if (r.magic && !p_.shown("MagicShop")) continue;
       if (r.respectNeed > p_.hero().RespectValue) continue;
+      // The secret drink takes dollars every day: no upkeep for a trader that sells all its
+      // dollars, until it trades no more.
+      if (s_ == "trader" && !rich_ && r.flag == &ThingsController::SecrekDrink) continue;
       if (!next || r.cost + r.dollars * 60 < next->cost + next->dollars * 60) next = &r;
     }
     if (next && Buy(*next)) return true;
