@@ -13,7 +13,7 @@ using T = FacetType;
 bool IsSlider(const Object& o) { return o.kind() == "slider"; }
 bool HasPlayed(const Object& o) { return o.playCount() > 0; }
 
-const std::array<Facet, 23> kFacets = {{
+const std::array<Facet, 24> kFacets = {{
     {"id", T::Text, [](const Object& o) { return Json(o.id()); }, nullptr, nullptr, false, "id"},
     {"kind", T::Text, [](const Object& o) { return Json(o.kind()); }, nullptr, nullptr, false,
      "kind"},
@@ -76,6 +76,9 @@ const std::array<Facet, 23> kFacets = {{
     {"label", T::Text, [](const Object& o) { return Json(o.label); },
      [](Object& o, const FacetValue& v) { o.label = v.text; },
      [](const Object& o) { return !o.label.empty(); }, true, "label"},
+    {"icon", T::Text, [](const Object& o) { return Json(o.icon); },
+     [](Object& o, const FacetValue& v) { o.icon = v.text; },
+     [](const Object& o) { return !o.icon.empty(); }, true, "icon"},
     // Set through its key (confirmKey), in the player's language.
     {"confirm", T::Text, [](const Object& o) { return Json(o.confirm); },
      [](Object& o, const FacetValue& v) { o.confirm = v.text; },

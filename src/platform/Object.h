@@ -130,6 +130,8 @@ class Object {
   // Layout hints for the shells; the game never reads them. `confirm` is the question a shell
   // asks before pressing (a destructive action); the console presses straight through.
   std::string style, layout, label, confirm;
+  // A picture of the shells' own that goes with the object ("job", "roubles").
+  std::string icon;
   // Localization keys of `label` and `confirm`, read anew with the language like `textKey`.
   std::string labelKey, confirmKey;
   float height = 0;

@@ -164,6 +164,11 @@ void BusinessController::BuyBttonOffice(int32_t index) {
 }
 
 // `premises` null stands for the flat, which may be bought or rented.
+bool BusinessController::HasPremises(const ThingsController& things,
+                                     bool ThingsController::*premises) {
+  return premises ? things.*premises : things.Flat || things.FlatRent;
+}
+
 void BusinessController::LetOut(int32_t index, const char* where, bool ThingsController::*premises,
                                 const std::string& refusal, bool ItemBusiness::*grant,
                                 bool ThingsController::*possession,
@@ -173,10 +178,7 @@ void BusinessController::LetOut(int32_t index, const char* where, bool ThingsCon
   if (!e || !shop.ready()) return;
   const int32_t cost = e->cost;
   if (!shop.CanPayRoubles(cost)) return;
-  const bool hasPremises =
-      premises ? shop.Owns(premises)
-               : shop.Owns(&ThingsController::Flat) || shop.Owns(&ThingsController::FlatRent);
-  if (!hasPremises) {
+  if (!thingsController || !HasPremises(*thingsController, premises)) {
     shop.Show(refusal);
     return;
   }

@@ -97,6 +97,9 @@ class BusinessController : public platform::Component {
   void BuyPassOffice(int32_t index);
   void BuyCreateStartUP(int32_t index);
 
+  // The premises letting out needs: `premises`, or with none named a flat, bought or rented.
+  static bool HasPremises(const ThingsController& things, bool ThingsController::*premises);
+
  private:
   void LetOut(int32_t index, const char* where, bool ThingsController::*premises,
               const std::string& refusal, bool ItemBusiness::*grant,

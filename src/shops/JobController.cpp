@@ -64,12 +64,44 @@ void JobController::BuyBttn(int32_t index) {
   gameController->DayLive(1);
 }
 
-void JobController::Numbered(int32_t index, bool met, int32_t education, int32_t transport,
-                             int32_t property) {
+JobController::Codes JobController::CodesOf(int32_t number) {
+  static constexpr Codes kCodes[] = {{1, 1, 0}, {1, 1, 0}, {2, 2, 2}, {6, 3, 2},
+                                     {3, 3, 3}, {4, 3, 3}, {4, 3, 3}, {5, 4, 3},
+                                     {5, 4, 4}, {5, 4, 5}, {5, 5, 5}, {5, 6, 5}};
+  if (number < 1 || number > 12) return {};
+  return kCodes[number - 1];
+}
+
+JobController::Needs JobController::NeedsOf(Codes codes) const {
+  static constexpr bool ThingsController::*kEducations[] = {
+      &ThingsController::Nums, &ThingsController::School,  &ThingsController::PTY,
+      &ThingsController::MGY,  &ThingsController::Ocsford, &ThingsController::DriverLicense};
+  static constexpr bool ThingsController::*kTransports[] = {
+      &ThingsController::Sneakers,   &ThingsController::Bike,       &ThingsController::LadaCar,
+      &ThingsController::MayBachCar, &ThingsController::Helicopter, &ThingsController::Yacht};
+  static constexpr bool ThingsController::*kHomes[] = {
+      &ThingsController::Box, &ThingsController::Tent, &ThingsController::Flat,
+      &ThingsController::Cottage, &ThingsController::Office};
+  Needs needs;
+  auto add = [&](const char* ladder, int32_t rung, bool met) {
+    needs.items[needs.count++] = {ladder, rung, met};
+  };
+  if (codes.education >= 1 && codes.education <= 6)
+    add("education", codes.education, Has(kEducations[codes.education - 1]));
+  if (codes.transport >= 1 && codes.transport <= 6)
+    add("transport", codes.transport, Has(kTransports[codes.transport - 1]));
+  // A flat of one's own or a rented one serves alike.
+  if (codes.property >= 1 && codes.property <= 5)
+    add("home", codes.property, codes.property == 3 ? HasFlat() : Has(kHomes[codes.property - 1]));
+  return needs;
+}
+
+void JobController::Numbered(int32_t index, int32_t number) {
   JobItem* job = CatalogueShop::Entry(services(), shopJob, index, "JobController.BuyBttn");
   if (!job || !gameController) return;
-  if (!met) {
-    TextDraw(index, education, transport, property);
+  const Codes codes = CodesOf(number);
+  if (!NeedsOf(codes).met()) {
+    TextDraw(index, codes.education, codes.transport, codes.property);
     return;
   }
   gameController->JobValue = job->name;
@@ -77,65 +109,18 @@ void JobController::Numbered(int32_t index, bool met, int32_t education, int32_t
   JobStandart(index);
 }
 
-void JobController::BuyBttn1(int32_t index) {
-  Numbered(index, Has(&ThingsController::Nums) && Has(&ThingsController::Sneakers), 1, 1, 0);
-}
-void JobController::BuyBttn2(int32_t index) {
-  Numbered(index, Has(&ThingsController::Nums) && Has(&ThingsController::Sneakers), 1, 1, 0);
-}
-void JobController::BuyBttn3(int32_t index) {
-  Numbered(index,
-           Has(&ThingsController::School) && Has(&ThingsController::Bike) &&
-               Has(&ThingsController::Tent),
-           2, 2, 2);
-}
-void JobController::BuyBttn4(int32_t index) {
-  Numbered(index,
-           Has(&ThingsController::DriverLicense) && Has(&ThingsController::LadaCar) &&
-               Has(&ThingsController::Tent),
-           6, 3, 2);
-}
-void JobController::BuyBttn5(int32_t index) {
-  Numbered(index, Has(&ThingsController::PTY) && Has(&ThingsController::LadaCar) && HasFlat(), 3, 3,
-           3);
-}
-void JobController::BuyBttn6(int32_t index) {
-  Numbered(index, Has(&ThingsController::MGY) && Has(&ThingsController::LadaCar) && HasFlat(), 4, 3,
-           3);
-}
-void JobController::BuyBttn7(int32_t index) {
-  Numbered(index, Has(&ThingsController::MGY) && Has(&ThingsController::LadaCar) && HasFlat(), 4, 3,
-           3);
-}
-void JobController::BuyBttn8(int32_t index) {
-  Numbered(index,
-           Has(&ThingsController::Ocsford) && Has(&ThingsController::MayBachCar) && HasFlat(), 5, 4,
-           3);
-}
-void JobController::BuyBttn9(int32_t index) {
-  Numbered(index,
-           Has(&ThingsController::Ocsford) && Has(&ThingsController::MayBachCar) &&
-               Has(&ThingsController::Cottage),
-           5, 4, 4);
-}
-void JobController::BuyBttn10(int32_t index) {
-  Numbered(index,
-           Has(&ThingsController::Ocsford) && Has(&ThingsController::MayBachCar) &&
-               Has(&ThingsController::Office),
-           5, 4, 5);
-}
-void JobController::BuyBttn11(int32_t index) {
-  Numbered(index,
-           Has(&ThingsController::Ocsford) && Has(&ThingsController::Helicopter) &&
-               Has(&ThingsController::Office),
-           5, 5, 5);
-}
-void JobController::BuyBttn12(int32_t index) {
-  Numbered(index,
-           Has(&ThingsController::Ocsford) && Has(&ThingsController::Yacht) &&
-               Has(&ThingsController::Office),
-           5, 6, 5);
-}
+void JobController::BuyBttn1(int32_t index) { Numbered(index, 1); }
+void JobController::BuyBttn2(int32_t index) { Numbered(index, 2); }
+void JobController::BuyBttn3(int32_t index) { Numbered(index, 3); }
+void JobController::BuyBttn4(int32_t index) { Numbered(index, 4); }
+void JobController::BuyBttn5(int32_t index) { Numbered(index, 5); }
+void JobController::BuyBttn6(int32_t index) { Numbered(index, 6); }
+void JobController::BuyBttn7(int32_t index) { Numbered(index, 7); }
+void JobController::BuyBttn8(int32_t index) { Numbered(index, 8); }
+void JobController::BuyBttn9(int32_t index) { Numbered(index, 9); }
+void JobController::BuyBttn10(int32_t index) { Numbered(index, 10); }
+void JobController::BuyBttn11(int32_t index) { Numbered(index, 11); }
+void JobController::BuyBttn12(int32_t index) { Numbered(index, 12); }
 
 void JobController::JobStandart(int32_t index) {
   const JobItem* job =

@@ -103,9 +103,33 @@ class JobController : public platform::Component {
   // and the home (1..5) it needs, anything else none of that kind.
   void TextDraw(int32_t index, int32_t education, int32_t transport, int32_t property);
 
+  // What the numbered job of BuyBttn<number> needs, in TextDraw's codes (all 0 for another
+  // number).
+  struct Codes {
+    int32_t education = 0, transport = 0, property = 0;
+  };
+  static Codes CodesOf(int32_t number);
+  // Each possession the codes name, in the order education, transport, home, with the test the
+  // job runs on it: the ladder ("education", "transport", "home") and its rung (the code).
+  struct Need {
+    const char* ladder = "";
+    int32_t rung = 0;
+    bool met = false;
+  };
+  struct Needs {
+    Need items[3];
+    int count = 0;
+    bool met() const {
+      for (int i = 0; i < count; ++i)
+        if (!items[i].met) return false;
+      return true;
+    }
+  };
+  Needs NeedsOf(Codes codes) const;
+
  private:
-  // A numbered job: the shift when `met`, else the explanation with the job's codes.
-  void Numbered(int32_t index, bool met, int32_t education, int32_t transport, int32_t property);
+  // A numbered job: the shift when its needs are met, else the explanation with its codes.
+  void Numbered(int32_t index, int32_t number);
   bool Has(bool ThingsController::*flag) const;
   bool HasFlat() const;
 };

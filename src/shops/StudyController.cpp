@@ -18,7 +18,16 @@ const FlagPairs<ItemStudy> kGrants = {
     {&ThingsController::DriverLicense, &ItemStudy::driverLicense},
 };
 
+const ShopNeed<ItemStudy> kNeeds[] = {
+    {&ThingsController::LadaCar, &ItemStudy::buyLADA, "Screen.Need.transport.3",
+     &GameController::BuyCar},
+    {&ThingsController::MayBachCar, &ItemStudy::buyMaybach, "Screen.Need.transport.4",
+     &GameController::BuyMayBach},
+};
+
 }  // namespace
+
+std::span<const ShopNeed<ItemStudy>> StudyController::Needs() { return kNeeds; }
 
 template <class V>
 void StudyController::visit(V& v) {
@@ -82,12 +91,13 @@ void StudyController::BuyBtton(int32_t index) {
   if (!shop.CanPayRoubles(cost)) return;
   // Each car an entry asks for is its own block, paid once per requirement that holds; an entry
   // that asks for no car is sold for the money alone (and a negative price refuses in silence).
-  if (e->buyLADA)
-    shop.Settle(*e, cost, kGrants, {shop.Owns(&ThingsController::LadaCar), gameController->BuyCar});
-  if (e->buyMaybach)
-    shop.Settle(*e, cost, kGrants,
-                {shop.Owns(&ThingsController::MayBachCar), gameController->BuyMayBach});
-  if (!e->buyLADA && !e->buyMaybach) shop.Settle(*e, cost, kGrants);
+  bool asks = false;
+  for (const ShopNeed<ItemStudy>& need : kNeeds) {
+    if (!(e->*need.entrySwitch)) continue;
+    asks = true;
+    shop.Settle(*e, cost, kGrants, {shop.Owns(need.possession), gameController->*need.refusal});
+  }
+  if (!asks) shop.Settle(*e, cost, kGrants);
 }
 
 void StudyController::BuyBttonRespect(int32_t index) {

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "shops/ShopNeed.h"
 
 namespace game {
 
@@ -79,6 +81,9 @@ class StudyController : public platform::Component {
   void BuyBtton(int32_t index);
   // A course, bought any number of times.
   void BuyBttonRespect(int32_t index);
+
+  // What an education may ask for (a car, a Maybach), in the order it is tested.
+  static std::span<const ShopNeed<ItemStudy>> Needs();
 };
 
 }  // namespace game

@@ -95,6 +95,10 @@ void ThePropertyController::PurchasedFalse(int32_t i) {
   CatalogueShop::ShowForSale(shopBttns, shopPropertyItemPrice, i, e->shopPropertyIsBuy);
 }
 
+bool ThePropertyController::HasRespectFor(const GameController& game, const ItemProperty& home) {
+  return game.RespectValue >= home.respectNeed;
+}
+
 void ThePropertyController::BuyBtton(int32_t index) {
   CatalogueShop shop(gameController, statusBox, thingsController);
   const ItemProperty* e =
@@ -106,7 +110,7 @@ void ThePropertyController::BuyBtton(int32_t index) {
   if (gameController->rules.purchaseNeedsEveryCurrency && costDollar >= 1 &&
       !shop.CanPayDollars(costDollar))
     return;
-  const Requirement respect{gameController->RespectValue >= e->respectNeed,
+  const Requirement respect{HasRespectFor(*gameController, *e),
                             kRespectShort + platform::ToText(e->respectNeed)};
   // The dollar part is charged only for a home actually handed over: a refused purchase (a
   // negative rouble price counts as one) must not cost dollars for nothing.

@@ -80,6 +80,9 @@ class ThePropertyController : public platform::Component {
   void PurchasedFalse(int32_t i);
   void BuyBtton(int32_t index);
   void BuyButtonEveryMonth(int32_t index);
+
+  // Whether the hero has the respect a home asks for.
+  static bool HasRespectFor(const GameController& game, const ItemProperty& home);
 };
 
 }  // namespace game

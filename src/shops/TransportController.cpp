@@ -18,7 +18,18 @@ const FlagPairs<ItemTransport> kGrants = {
     {&ThingsController::Yacht, &ItemTransport::yacht},
 };
 
+const ShopNeed<ItemTransport> kNeeds[] = {
+    {&ThingsController::Tent, &ItemTransport::buyTent, "Screen.Need.home.2",
+     &GameController::BuyTent},
+    {&ThingsController::DriverLicense, &ItemTransport::buyDriverLicense, "Screen.Need.education.6",
+     &GameController::BuyDriverLicense},
+    {&ThingsController::Cottage, &ItemTransport::buyCottage, "Screen.Need.home.4",
+     &GameController::BuyCottage},
+};
+
 }  // namespace
+
+std::span<const ShopNeed<ItemTransport>> TransportController::Needs() { return kNeeds; }
 
 template <class V>
 void TransportController::visit(V& v) {
@@ -84,14 +95,9 @@ void TransportController::BuyBtton(int32_t index) {
   // Each requirement the entry names is its own block: an entry naming two is paid once per
   // requirement that holds, and a later refusal replaces an earlier payment message. An entry
   // naming none is not for sale.
-  if (e->buyTent)
-    shop.Settle(*e, cost, kGrants, {shop.Owns(&ThingsController::Tent), gameController->BuyTent});
-  if (e->buyDriverLicense)
-    shop.Settle(*e, cost, kGrants,
-                {shop.Owns(&ThingsController::DriverLicense), gameController->BuyDriverLicense});
-  if (e->buyCottage)
-    shop.Settle(*e, cost, kGrants,
-                {shop.Owns(&ThingsController::Cottage), gameController->BuyCottage});
+  for (const ShopNeed<ItemTransport>& need : kNeeds)
+    if (e->*need.entrySwitch)
+      shop.Settle(*e, cost, kGrants, {shop.Owns(need.possession), gameController->*need.refusal});
 }
 
 }  // namespace game

@@ -7,11 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "shops/ShopNeed.h"
 
 namespace game {
 
@@ -79,6 +81,9 @@ class TransportController : public platform::Component {
   void PurchasedTrue(int32_t i);
   void PurchasedFalse(int32_t i);
   void BuyBtton(int32_t index);
+
+  // What an entry may ask for (a tent, a driving licence, a cottage), in the order it is tested.
+  static std::span<const ShopNeed<ItemTransport>> Needs();
 };
 
 }  // namespace game

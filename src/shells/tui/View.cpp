@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -113,6 +112,12 @@ class Painter {
     return Pinned(o) && layer == 0 && !pinnedPass;
   }
   int Content(Object& o, int x, int y, int w, Style s, int target);
+  int Facts(const Object& o, int x, int y, int w);
+  // What a value shows after itself now: a bar's alarm, else its latest change.
+  std::string Extra(const Object& o) const {
+    if (const std::string& alarm = o.Data("alarm"); !alarm.empty()) return "⚠ " + alarm;
+    return in_.highlights ? in_.highlights->Change(&o) : std::string();
+  }
   int ContentNatural(const Object& o) const;
   int Text(const Line& text, int x, int y, int w, Style s);
 
@@ -135,7 +140,10 @@ int Painter::Place(Object& o, int x, int y, int w) {
     return 0;
   }
   Style s = StyleOf(o);
-  if (in_.highlights && in_.highlights->Active(&o)) s.attr |= kReverse | kBold;
+  if (in_.highlights && in_.highlights->Active(&o))
+    s.attr |= kReverse | kBold;
+  else if (o.style == "status" && in_.highlights && in_.highlights->Faded(&o))
+    s.attr |= kDim;
   int target = -1;
   int cx = x, cw = w;
   if (IsTarget(o)) {
@@ -167,6 +175,7 @@ int Painter::Place(Object& o, int x, int y, int w) {
     h = Content(o, cx, y, cw, s, target);
     if (!o.children().empty() && !IsSpecial(o))
       h += PlaceChildren(o, cx, y + h, cw, o.kind() == "button" ? "row" : "column");
+    h += Facts(o, cx, y + h, cw);
   }
   if (target >= 0 || o.style == "status") h = std::max(h, 1);
   h = std::max(h, MinRows(o));
@@ -179,10 +188,40 @@ int Painter::Place(Object& o, int x, int y, int w) {
   return h;
 }
 
+// An entry's facts under its row: what it does, dim; what it needs, each marked met (✓, green)
+// or not (✗, red).
+int Painter::Facts(const Object& o, int x, int y, int w) {
+  int h = 0;
+  if (const std::string& effects = o.Data("effects"); !effects.empty()) {
+    Style dim;
+    dim.attr = kDim;
+    h += Text(Styled(effects), x, y + h, w, dim);
+  }
+  if (const std::string& needs = o.Data("needs"); !needs.empty()) {
+    int cx = x;
+    int row = y + h;
+    for (const std::string& need : SplitList(needs + "|")) {
+      if (need.empty()) continue;
+      Line l = Styled(need);
+      int lw = LineWidth(l);
+      if (cx > x && cx + lw > x + w) {
+        cx = x;
+        ++row;
+      }
+      Style st;
+      st.fg = need.rfind("✓", 0) == 0 ? Ink::Green : Ink::Red;
+      if (canvas_) canvas_->Put(cx, row, l, st, x + w - cx);
+      cx += lw + kGap;
+    }
+    h += row - (y + h) + 1;
+  }
+  return h;
+}
+
 int Painter::Content(Object& o, int x, int y, int w, Style s, int target) {
   const std::string& kind = o.kind();
   if (o.style == "reel") {
-    ReelView r = ReelAt(o);
+    ReelView r = ReelAt(o.y(), o.label);
     if (canvas_) {
       Style dim = s;
       dim.attr |= kDim;
@@ -228,9 +267,11 @@ int Painter::Content(Object& o, int x, int y, int w, Style s, int target) {
     if (!o.children().empty()) return Text(Styled(Caption(o)), x, y, w, s);
     Line caption = Styled(Caption(o));
     std::string pct = shells::PercentText(o.fillAmount());
+    Line extra = Styled(Extra(o));
+    int extraW = extra.empty() ? 0 : LineWidth(extra) + 1;
     int capW = LineWidth(caption);
     int rows = 1;
-    int cells = w - capW - (capW ? 1 : 0) - 3 - 4;
+    int cells = w - capW - (capW ? 1 : 0) - 3 - 4 - extraW;
     int bx = x + capW + (capW ? 1 : 0), by = y;
     if (cells < 4 && capW) {  // no room beside the caption: the bar goes below it
       rows = Text(caption, x, y, w, s) + 1;
@@ -250,13 +291,22 @@ int Painter::Content(Object& o, int x, int y, int w, Style s, int target) {
       for (int i = 0; i < cells; ++i)
         canvas_->Put(bx + 1 + i, by, Line{bar[i]}, bar[i].ch == U'░' ? empty : s, 1);
       canvas_->Put(bx + 1 + cells, by, "▏" + pct, s, 5);
+      if (extraW) {
+        Style alarm = s;
+        alarm.attr |= kBold;
+        alarm.fg = !o.Data("alarm").empty() || extra[0].ch == U'−' ? Ink::Red : Ink::Green;
+        int ex = bx + 2 + cells + static_cast<int>(pct.size());
+        canvas_->Put(ex, by, extra, alarm, x + w - ex);
+      }
     }
     return rows;
   }
   // A text shows its text alone: a label beside it may mean something else to another shell
   // (the advert banner's says where it goes).
   std::string text;
-  if (kind == "text")
+  if (kind == "text" && !Extra(o).empty())
+    text = o.text() + "  " + Extra(o);
+  else if (kind == "text")
     text = o.text();
   else if (kind == "group" || kind == "panel")
     text = &o == windowRoot ? "" : o.label;  // a window's label is its title
@@ -275,9 +325,9 @@ int Painter::ContentNatural(const Object& o) const {
     return best;
   };
   if (o.style == "reel") {
-    ReelView r = ReelAt(o);
+    ReelView r = ReelAt(o.y(), o.label);
     int names = 0;
-    for (const std::string& s : SplitList(o.Data("symbols"))) names = std::max(names, widest(s));
+    for (const std::string& s : SplitList(o.label)) names = std::max(names, widest(s));
     names = std::max({names, widest(r.above), widest(r.center), widest(r.below)});
     return names + 4;
   }
@@ -294,10 +344,12 @@ int Painter::ContentNatural(const Object& o) const {
   if (kind == "image" && o.style != "picture") {
     if (!o.children().empty()) return widest(Caption(o));
     int capW = widest(Caption(o));
-    return capW + (capW ? 1 : 0) + kBarCells + 7;
+    std::string extra = Extra(o);
+    return capW + (capW ? 1 : 0) + kBarCells + 7 + (extra.empty() ? 0 : widest(extra) + 1);
   }
   if (kind == "group" || kind == "panel") return &o == windowRoot ? 0 : widest(o.label);
   std::string text = kind == "text" ? o.text() : Caption(o);
+  if (kind == "text" && !Extra(o).empty()) text += "  " + Extra(o);
   if (text.empty() && kind == "button" && o.children().empty()) text = o.id();
   int w = widest(text);
   if (o.style == "status") w = std::max(w, 1);
@@ -418,23 +470,40 @@ std::vector<Object*> WindowTracker::Update(const std::vector<Object*>& roots) {
   return shown;
 }
 
-void Highlights::Reset() { seen_.clear(); }
+void Highlights::Reset() {
+  seen_.clear();
+  primed_ = false;
+}
 
 bool Highlights::Update(const std::vector<Object*>& roots, double now) {
   bool changed = false;
+  // Something that ends between the last frame and this one needs a redraw.
+  auto endsNow = [&](double at) { return at > now_ && at <= now; };
   for (auto& [o, s] : seen_)
-    if (s.until > now_ && s.until <= now) changed = true;
+    if (endsNow(s.until) || endsNow(s.fadeAt) || endsNow(s.changeUntil)) changed = true;
   now_ = now;
   for (Object* r : roots)
     r->ForEach([&](Object& o) {
-      if (o.playCount() == 0) return;
-      Seen& s = seen_[&o];
-      if (s.plays != o.playCount()) {
-        s.plays = o.playCount();
-        s.until = now + kSeconds;
-        changed = true;
+      if (o.playCount() > 0) {
+        Seen& s = seen_[&o];
+        if (s.plays != o.playCount()) {
+          s.plays = o.playCount();
+          s.until = now + kSeconds;
+          s.fadeAt = now + kFadeSeconds;
+          changed = true;
+        }
+      }
+      if (const std::string& n = o.Data("changes"); !n.empty()) {
+        Seen& s = seen_[&o];
+        if (s.changes != n) {
+          // A change made before the screen was first drawn is old news.
+          if (primed_) s.changeUntil = now + kChangeSeconds;
+          s.changes = n;
+          changed = true;
+        }
       }
     });
+  primed_ = true;
   return changed;
 }
 
@@ -443,10 +512,21 @@ bool Highlights::Active(const Object* o) const {
   return it != seen_.end() && it->second.until > now_;
 }
 
+bool Highlights::Faded(const Object* o) const {
+  auto it = seen_.find(o);
+  return it != seen_.end() && it->second.plays > 0 && it->second.fadeAt <= now_;
+}
+
+std::string Highlights::Change(const Object* o) const {
+  auto it = seen_.find(o);
+  return it != seen_.end() && it->second.changeUntil > now_ ? o->Data("change") : std::string();
+}
+
 double Highlights::NextEnd() const {
   double next = std::numeric_limits<double>::max();
   for (const auto& [o, s] : seen_)
-    if (s.until > now_) next = std::min(next, s.until);
+    for (double t : {s.until, s.fadeAt, s.changeUntil})
+      if (t > now_) next = std::min(next, t);
   return next;
 }
 
@@ -734,24 +814,25 @@ std::vector<std::string> SplitList(const std::string& text) {
   return out;
 }
 
-ReelView ReelAt(const Object& reel) {
-  // The game publishes the strip's names and where it stands; the strip wraps around them.
-  const std::vector<std::string> names = SplitList(reel.Data("symbols"));
-  const std::string& stop = reel.Data("stop");
+ReelView ReelAt(float y, const std::string& label) {
+  // Stop positions lie 0.75 apart from -3.5 up; the strip wraps, so the eighth position shows
+  // the first symbol again.
+  static const std::vector<std::string> kDefault = {"Diamond", "Crown",  "Melon", "Bar",
+                                                    "Seven",   "Cherry", "Lemon"};
+  std::vector<std::string> names = SplitList(label);
+  if (names.size() == 8 && names[7] == names[0]) names.pop_back();
+  if (names.size() != 7) names = kDefault;
   ReelView r;
-  // Read as the game writes it, whatever the terminal's locale says a decimal point is.
-  double at = std::numeric_limits<double>::quiet_NaN();
-  const auto read = std::from_chars(stop.data(), stop.data() + stop.size(), at);
-  if (names.empty() || read.ec != std::errc() || read.ptr != stop.data() + stop.size() ||
-      !std::isfinite(at)) {
+  if (!std::isfinite(y)) {
     r.center = "?";
     return r;
   }
-  const double k = std::nearbyint(at);
-  r.atStop = at == k;
-  const long n = static_cast<long>(names.size());
-  const long ki = static_cast<long>(std::fmod(k, static_cast<double>(n)));
-  auto name = [&](long i) { return names[static_cast<size_t>(((i % n) + n) % n)]; };
+  double f = (static_cast<double>(y) + 3.5) / 0.75;
+  double k = std::nearbyint(f);
+  r.atStop = std::fabs(f - k) < 1e-4 && k >= 0 && k <= 7;
+  long ki = static_cast<long>(std::fmod(k, 7.0));
+  if (ki < 0) ki += 7;
+  auto name = [&](long i) { return names[static_cast<size_t>(((i % 7) + 7) % 7)]; };
   // The strip runs down through the window: the symbol above is the next to come into view.
   r.above = name(ki - 1);
   r.center = name(ki);

@@ -23,6 +23,8 @@
 //   style "hint"       dim text; "mark" and "bought" green
 //   style "handle"     a lever shown by its angle
 //   style "decor"      not drawn at all
+//   data "effects", "needs"  an entry's facts, drawn under its row (needs marked ✓ and ✗)
+//   data "alarm"       a bar's alarm, drawn after its percentage; "change" beside a value
 //   style "header"     the state the player must always see: windows open below it, never over
 //                      it
 //   confirm            a question asked (the shell's own window) before the press goes through
@@ -60,23 +62,35 @@ class WindowTracker {
 };
 
 // Objects whose animation has just been played ("StatusText" on the status box): shown
-// highlighted for a moment, since a terminal has no animation of its own.
+// highlighted for a moment, since a terminal has no animation of its own, and dimmed a few
+// seconds later (the text stays). Objects whose published change ("change", counted by
+// "changes") has just moved show it beside their value for a moment.
 class Highlights {
  public:
   static constexpr double kSeconds = 1.2;
+  static constexpr double kFadeSeconds = 6;
+  static constexpr double kChangeSeconds = 2.5;
   void Reset();
   // Notes new plays; true when what is highlighted at `now` changed.
   bool Update(const std::vector<platform::Object*>& roots, double now);
   bool Active(const platform::Object* o) const;
-  // When the next highlight ends; a large number when none runs.
+  // Whether its last message is older than kFadeSeconds.
+  bool Faded(const platform::Object* o) const;
+  // The change to show beside the object now, or "".
+  std::string Change(const platform::Object* o) const;
+  // When the next highlight, fade or change ends; a large number when none runs.
   double NextEnd() const;
 
  private:
   struct Seen {
     uint64_t plays = 0;
     double until = 0;
+    double fadeAt = 0;
+    std::string changes;
+    double changeUntil = 0;
   };
   std::unordered_map<const platform::Object*, Seen> seen_;
+  bool primed_ = false;  // the first look taken since the scene began
   double now_ = 0;
 };
 
@@ -136,13 +150,12 @@ View Render(const ViewInput& in, int width, int height);
 
 // The pieces, for tests and for the input side.
 Line BarLine(float fill, int cells);
-// The symbols in view of a reel, top to bottom, and whether it rests on a stop, from what the
-// game publishes on it.
+// The symbols in view of a reel at `y`, top to bottom, and whether it rests on a stop position.
 struct ReelView {
   std::string above, center, below;
   bool atStop = false;
 };
-ReelView ReelAt(const platform::Object& reel);
+ReelView ReelAt(float y, const std::string& label);
 std::string WheelLine(float angle, const std::string& label);
 std::string HandleLine(float angle);
 // The shell's own words in the game's language.

@@ -7,6 +7,7 @@
 #                         renderer, styles, manifest, icons and the service worker, with .br and
 #                         .gz copies of what compresses (built by ALL)
 #   streetlife_web_browser  ctest: the page in Debian's chromium, as a phone (tests/shells/web)
+#   streetlife_web_screens  ctest: the page played by roles and names, axe-core, screenshots
 
 set(STREETLIFE_WEB_SRC "${PROJECT_SOURCE_DIR}/src/shells/web")
 set(STREETLIFE_WEB_OUT "${PROJECT_BINARY_DIR}/web")
@@ -68,7 +69,7 @@ target_link_options(streetlife_web PRIVATE --bind -sMODULARIZE=1 -sEXPORT_ES6=1
                     -sALLOW_MEMORY_GROWTH=1 -Os)
 
 # --- the page -----------------------------------------------------------------------------------
-set(web_page_files index.html app.mjs screen.mjs style.css manifest.webmanifest icons/icon.svg
+set(web_page_files index.html app.mjs screen.mjs style.css manifest.webmanifest icons/icon.svg icons/sprite.svg
                    icons/icon-192.png icons/icon-512.png icons/maskable-512.png)
 set(web_page_sources "")
 set(web_page_outputs "")
@@ -112,5 +113,11 @@ function(streetlife_web_tests)
                    --page "${STREETLIFE_WEB_OUT}" --out "${PROJECT_BINARY_DIR}/test-output/web"
            WORKING_DIRECTORY "${PROJECT_BINARY_DIR}")
   set_tests_properties(streetlife_web_browser PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+  # The page around the player: roles and names, axe-core, screenshots at four sizes.
+  add_test(NAME streetlife_web_screens
+           COMMAND "${STREETLIFE_NODE}" "${PROJECT_SOURCE_DIR}/tests/shells/web/screens.test.mjs"
+                   --page "${STREETLIFE_WEB_OUT}" --out "${PROJECT_BINARY_DIR}/test-output/web"
+           WORKING_DIRECTORY "${PROJECT_BINARY_DIR}")
+  set_tests_properties(streetlife_web_screens PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 endfunction()
 cmake_language(DEFER CALL streetlife_web_tests)

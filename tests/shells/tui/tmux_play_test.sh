@@ -106,7 +106,12 @@ start_at() {
   local w=$1 h=$2
   shift 2
   tm kill-session -t game >/dev/null 2>&1
-  tm new-session -d -s game -x "$w" -y "$h" -e "HOME=$work" "$@" || fail "tmux would not start"
+  # The server ends with its last session: a new session must not meet it on its way out.
+  local i
+  for ((i = 0; i < 60; i++)); do tm list-sessions >/dev/null 2>&1 || break; sleep 0.05; done
+  tm new-session -d -s game -x "$w" -y "$h" -e "HOME=$work" "$@" 2>/dev/null ||
+    { sleep 0.5; tm new-session -d -s game -x "$w" -y "$h" -e "HOME=$work" "$@"; } ||
+    fail "tmux would not start"
   tm set-option -t game status off >/dev/null
 }
 ended_cleanly() {
@@ -277,13 +282,22 @@ wait_for "▼"
 tm send-keys -t game NPage
 wait_gone "] Закрыть"
 wait_for "▲"
+for ((i = 0; i < 10; i++)); do
+  screen | grep -qF "Теневой магнат" && break
+  tm send-keys -t game NPage
+  sleep 0.1
+done
 wait_for "Теневой магнат"
-tm send-keys -t game PPage
+for ((i = 0; i < 10; i++)); do
+  screen | grep -qF "] Закрыть" && break
+  tm send-keys -t game PPage
+  sleep 0.1
+done
 wait_for "] Закрыть"
 tm send-keys -t game NPage
 wait_gone "] Закрыть"
 tm send-keys -t game Escape
-wait_gone "Теневой магнат"
+wait_gone "] Работать"
 
 step "run 6: keys stay put across a purchase"
 press "Работа"

@@ -20,7 +20,9 @@
 // button of the top window.
 
 import createApp from "./streetlife_web.mjs";
-import { askFirst, keepHeaderInSight, showAlarm, showChange } from "./screen.mjs";
+import {
+  askFirst, entryLabel, keepHeaderInSight, keepStatusRoom, showAlarm, showChange, showFacts,
+} from "./screen.mjs";
 
 const screen = document.getElementById("screen");
 const windowsLayer = document.getElementById("windows");
@@ -33,6 +35,8 @@ new ResizeObserver(() => {
 }).observe(noticesLayer);
 const loading = document.getElementById("loading");
 
+// The reel's stop positions lie 0.75 apart from -3.5 up; the eighth shows the first again.
+const REEL_NAMES = ["Diamond", "Crown", "Melon", "Bar", "Seven", "Cherry", "Lemon"];
 // The symbols drawn as small pictures of their own (constant markup, never game text), so that
 // they look the same on every phone, with or without a colour emoji font.
 const REEL_FACES = {
@@ -44,10 +48,14 @@ const REEL_FACES = {
   Cherry: '<path d="M17 26q3-12 13-18M31 28q-2-11-1-20" fill="none" stroke="#2e7d32" stroke-width="2.5" stroke-linecap="round"/><circle cx="16" cy="33" r="8" fill="#d32f2f"/><circle cx="32" cy="35" r="8" fill="#c62828"/>',
   Lemon: '<path d="M6 26q2-13 18-13t18 13q-2 13-18 13T6 26Z" fill="#fdd835" stroke="#9e7c00" stroke-width="2"/><circle cx="19" cy="22" r="2" fill="#fff59d"/>',
 };
+const REEL_BOTTOM = -3.5;
+const REEL_STEP = 0.75;
 
 let game = null;
 let generation = 0;
 let views = [];           // by handle
+let entries = new Set();  // catalogue rows, whose buttons are named after them
+const dirtyEntries = new Set();
 let windows = [];         // views of kind panel
 let windowCounter = 0;
 let topWindow = null;
@@ -100,6 +108,19 @@ function splitList(text) {
   const sep = text.includes("|") ? "|" : ",";
   if (!text.includes(sep)) return [];
   return text.split(sep).map((s) => s.trim());
+}
+
+// One of the page's own pictures, from the sprite (decoration: the text beside it says it all).
+function icon(name) {
+  const ns = "http://www.w3.org/2000/svg";
+  const svg = document.createElementNS(ns, "svg");
+  svg.setAttribute("class", "icon");
+  svg.setAttribute("aria-hidden", "true");
+  svg.setAttribute("focusable", "false");
+  const use = document.createElementNS(ns, "use");
+  use.setAttribute("href", `icons/sprite.svg#${token(name)}`);
+  svg.appendChild(use);
+  return svg;
 }
 
 function plainText(text) {
@@ -193,6 +214,7 @@ function build(node, parentView, container) {
         }
       } else {
         root = el("div", "bar");
+        v.bar = true;
         root.setAttribute("role", "progressbar");
         root.setAttribute("aria-valuemin", "0");
         root.setAttribute("aria-valuemax", "100");
@@ -209,10 +231,12 @@ function build(node, parentView, container) {
     default:
       root = el(node.kind === "panel" ? "section" : "div");
   }
+  if (node.icon) root.prepend(icon(node.icon));
   root.classList.add("o", "k-" + token(node.kind));
   if (v.style) root.classList.add("s-" + token(v.style));
   if (node.layout) root.classList.add("l-" + token(node.layout));
   root.dataset.id = node.id;
+  if (node.style === "title") root.id = `o${node.h}`;
   v.el = root;
 
   if (v.style === "reel") buildReel(v, node);
@@ -266,23 +290,53 @@ function build(node, parentView, container) {
     host = null;
   }
   if (host) container.appendChild(host);
+  // A bar or a slider without a label of its own is named by the caption before it.
+  const named = v.bar ? root : node.kind === "slider" && !node.label && !node.text ? v.input : null;
+  const before = named && !node.label && host ? host.previousElementSibling : null;
+  const caption = before?.classList.contains("k-text") ? before : before?.querySelector(".k-text");
+  if (caption) {
+    caption.id ||= `o${node.h}c`;
+    named.setAttribute("aria-labelledby", caption.id);
+  }
+  if (v.window) {
+    const title = node.children.find((c) => c.style === "title");
+    if (title) root.setAttribute("aria-labelledby", `o${title.h}`);
+    root.tabIndex = -1;
+  }
 
+  // A catalogue row (texts and buttons side by side): its texts in one column, its buttons in
+  // another at the right, so that no button ever lands on a line of its own.
+  const kids = node.children;
+  if (node.layout === "row" && kids.some((k) => k.kind === "button") &&
+      kids.some((k) => k.kind !== "button")) {
+    root.classList.add("entry");
+    v.entryText = el("div", "entry-text");
+    v.entryActions = el("div", "entry-actions");
+    root.append(v.entryText, v.entryActions);
+  }
   // A reel, a wheel or a handle is drawn whole; whatever it holds is part of the picture.
-  if (!special) for (const child of node.children) build(child, v, root);
+  if (!special) {
+    for (const child of kids) {
+      const into = v.entryText ? (child.kind === "button" ? v.entryActions : v.entryText) : root;
+      build(child, v, into);
+    }
+  }
+  if (v.entryText) entries.add(v);
   update(v, node);
   return v;
 }
 
 function buildReel(v, node) {
-  // The game publishes the strip's names, from the bottom stop up, and where the strip stands.
-  const names = splitList(node.data?.symbols);
+  let names = splitList(node.label);
+  if (names.length === 8 && names[7] === names[0]) names.pop();
+  if (names.length !== 7) names = REEL_NAMES;
   v.el.classList.add("reel");
   v.el.setAttribute("role", "img");
   v.reelNames = names;
   v.strip = el("div", "strip");
   // Top to bottom: the strip runs down through the window as the reel's y falls, so the cell
-  // above the one in view is the next to come. Nothing published: an empty window.
-  for (let i = names.length; names.length > 0 && i >= 0; --i) {
+  // above the one in view is the next to come.
+  for (let i = names.length; i >= 0; --i) {
     const name = names[i % names.length];
     const cell = el("div", "cell");
     cell.setAttribute("aria-hidden", "true");
@@ -395,6 +449,15 @@ function update(v, o) {
   const data = o.data || {};
   put(v, "changes", data.changes || "", (n) => { if (n) showChange(v, data.change); });
   if (v.fill) put(v, "alarm", data.alarm || "", (a) => showAlarm(v, a));
+  if (data.effects || data.needs || v.facts) {
+    put(v, "facts", `${data.effects || ""}\n${data.needs || ""}`, () => showFacts(v, data.effects, data.needs));
+  }
+  for (let p = v.parent; p; p = p.parent) {
+    if (p.entryText) {
+      dirtyEntries.add(p);
+      break;
+    }
+  }
 
   if (v.style === "status" && o.plays) {
     // Each message replays the animation: two identical animations under two class names, so
@@ -405,14 +468,16 @@ function update(v, o) {
     });
   }
   if (v.style === "reel") {
-    put(v, "stop", data.stop || "", (stop) => {
-      const index = Number.parseFloat(stop); // cells up from the bottom one
-      if (!Number.isFinite(index)) return;
-      // The strip's last cell is the bottom stop; each stop up moves it one cell.
+    put(v, "y", finite(o.y), (y) => {
+      const period = REEL_STEP * v.reelNames.length;
+      let k = ((y - REEL_BOTTOM) % period + period) % period; // 0 at the bottom position
+      const index = k / REEL_STEP;                               // cells up from the bottom one
+      // The strip's last cell is the bottom position (-3.5); each 0.75 up moves it one cell.
       const fromTop = v.reelNames.length - index;
       v.strip.style.transform = `translateY(calc(var(--cell) * ${-fromTop}))`;
+      const near = Math.round(index) % v.reelNames.length;
+      e.setAttribute("aria-label", v.reelNames[near]);
     });
-    put(v, "symbol", data.symbol || "", (symbol) => e.setAttribute("aria-label", symbol));
   }
   if (v.style === "wheel") {
     put(v, "angle", finite(o.angle), (a) => {
@@ -450,6 +515,7 @@ function refreshWindows() {
     if (visible) {
       w.order = ++windowCounter;
       w.window.style.zIndex = String(1000 + w.order);
+      w.opener = document.activeElement;
     }
   }
   let top = null;
@@ -461,15 +527,19 @@ function refreshWindows() {
     // own dialogs.
     screen.inert = !!top;
     for (const w of windows) w.window.inert = w.visible && w !== top;
-    // Only keyboard players need the focus carried into a window; a finger goes where it likes,
-    // and a focus ring on a phone's first screen only confuses.
-    if (!usingKeyboard) {
-      // nothing to move
-    } else if (top && !top.el.contains(document.activeElement)) {
-      const first = top.el.querySelector("button:not(:disabled), input, [tabindex='0']");
-      if (first) first.focus({ preventScroll: true });
+    // A window takes the focus as it opens (a keyboard player's on its first button, a
+    // finger's on the window itself, with no ring to confuse), and gives it back to what opened
+    // it when it closes.
+    if (top && !top.el.contains(document.activeElement)) {
+      const first = usingKeyboard && top.el.querySelector("button:not(:disabled), input, [tabindex='0']");
+      (first || top.el).focus({ preventScroll: true });
     } else if (!top && previous) {
-      screen.querySelector("button:not(:disabled)")?.focus({ preventScroll: true });
+      const back = previous.opener;
+      if (back && back.isConnected && back.getClientRects().length > 0 && !back.disabled) {
+        back.focus({ preventScroll: true });
+      } else if (usingKeyboard) {
+        screen.querySelector("button:not(:disabled)")?.focus({ preventScroll: true });
+      }
     }
   }
   // The banner's height keeps windows and the screen clear of it.
@@ -493,12 +563,14 @@ function applyReport(text) {
     generation = report.gen;
     views = [];
     windows = [];
+    entries = new Set();
     topWindow = null;
     screen.replaceChildren();
     windowsLayer.replaceChildren();
     screen.inert = false;
     for (const root of report.roots) build(root, null, screen);
     keepHeaderInSight(screen.querySelector(".s-header"));
+    keepStatusRoom(screen.querySelector(".s-status"));
     shownChanged = true;
   } else {
     for (const o of report.objects) {
@@ -508,6 +580,9 @@ function applyReport(text) {
   }
   if (shownChanged) refreshWindows();
   if (report.notice) applyNotice(report.notice);
+  if (report.full) for (const v of entries) dirtyEntries.add(v);
+  for (const v of dirtyEntries) entryLabel(v);
+  dirtyEntries.clear();
 }
 
 // --- input ---------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // What the page adds around the game's own widgets, knowing nothing of the game either: the
 // question before a destructive press, the fading change beside a value, a bar's alarm, the
-// header kept in sight above every window.
+// header kept in sight above every window and the status box's room kept free below.
 //
 // The game publishes what these show as data of its objects (`confirm` on a button, `change`,
 // `changes` and `alarm` in an object's data); the page only draws it.
@@ -100,23 +100,84 @@ export function showAlarm(v, alarm) {
   }
 }
 
-// --- the header -------------------------------------------------------------------------------
+// --- the header and the status box ----------------------------------------------------------
 
-// Windows open below the header: its height is kept in --header-h while it shows.
-let headerObserver = null;
-export function keepHeaderInSight(header) {
-  if (headerObserver) headerObserver.disconnect();
+// The room an element takes while it shows, kept in a custom property for the rest of the page
+// to leave free: --header-h above every window, --status-h below the screen and every window.
+const rooms = new Map();
+function keepRoom(property, element, extra = 0) {
+  rooms.get(property)?.disconnect();
+  rooms.delete(property);
   const root = document.documentElement;
   const set = () => {
-    const h = header && header.isConnected && !header.closest("[hidden]")
-      ? `${Math.ceil(header.getBoundingClientRect().height)}px` : "0px";
-    if (root.style.getPropertyValue("--header-h") !== h) root.style.setProperty("--header-h", h);
+    // The layout's height: the status box's flash scales it for a moment.
+    const height = element && element.isConnected ? element.offsetHeight : 0;
+    const h = height ? `${height + extra}px` : "0px";
+    if (root.style.getPropertyValue(property) !== h) root.style.setProperty(property, h);
   };
-  if (!header) {
-    set();
-    return;
+  if (element) {
+    const observer = new ResizeObserver(set);
+    observer.observe(element);
+    rooms.set(property, observer);
   }
-  headerObserver = new ResizeObserver(set);
-  headerObserver.observe(header);
   set();
+}
+
+export function keepHeaderInSight(header) {
+  keepRoom("--header-h", header);
+}
+
+// The status box floats 8 px clear of what is below it, and the same above.
+export function keepStatusRoom(status) {
+  keepRoom("--status-h", status, 16);
+}
+
+// --- what an entry does --------------------------------------------------------------------
+
+// An entry's facts under its name: its effects, then each requirement with its mark (✓ met,
+// ✗ not: the mark says it, the colour only repeats it).
+export function showFacts(v, effects, needs) {
+  const host = v.entryText || v.el;
+  if (!v.facts) {
+    v.facts = el("div", "facts");
+    v.effects = el("p", "effects");
+    v.needs = el("ul", "needs");
+    v.facts.append(v.effects, v.needs);
+    const name = host.firstElementChild;
+    if (name) name.after(v.facts);
+    else host.appendChild(v.facts);
+  }
+  // Each effect whole on its line: "−2–4 % satiety" never breaks inside, and the dot after it
+  // stays with it (a line never starts with one).
+  const parts = (effects || "").split(" · ").filter((t) => t);
+  v.effects.replaceChildren(...parts.flatMap((text, i) => {
+    const span = el("span", "fact");
+    span.textContent = text;
+    return i ? [document.createTextNode("\u00a0· "), span] : [span];
+  }));
+  const items = (needs || "").split("|").filter((s) => s.trim());
+  v.needs.replaceChildren(...items.map((text) => {
+    const li = el("li", text.startsWith("✓") ? "met" : "unmet");
+    li.textContent = text;
+    return li;
+  }));
+}
+
+// A catalogue row's buttons say what they do and what it costs: "Buy: Bread, 15 RUB, +10 %
+// satiety". The row's own texts, in order, after the button's caption.
+export function entryLabel(v) {
+  const parts = [];
+  for (const node of v.entryText.querySelectorAll(".k-text, .facts p, .facts li")) {
+    // Hidden within the row (a price once bought), not the row's window, closed for now.
+    const hidden = node.closest("[hidden]");
+    if (hidden && v.el.contains(hidden)) continue;
+    const t = node.textContent.trim();
+    if (t) parts.push(t);
+  }
+  const about = parts.join(", ");
+  for (const b of v.entryActions.querySelectorAll("button")) {
+    const caption = b.textContent.trim();
+    const name = about ? `${caption}: ${about}` : caption;
+    if (b.getAttribute("aria-label") !== name) b.setAttribute("aria-label", name);
+  }
 }
