@@ -161,8 +161,13 @@ std::vector<Line> Wrap(const Line& text, int width) {
       // The next word and the spaces before it.
       size_t spaceEnd = i;
       while (spaceEnd < p.size() && p[spaceEnd].ch == U' ') ++spaceEnd;
+      // A space between two digits groups them ("1 500 000"): an amount never breaks inside.
+      auto grouping = [&](size_t k) {
+        auto digit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+        return k > 0 && k + 1 < p.size() && digit(p[k - 1].ch) && digit(p[k + 1].ch);
+      };
       size_t wordEnd = spaceEnd;
-      while (wordEnd < p.size() && p[wordEnd].ch != U' ') ++wordEnd;
+      while (wordEnd < p.size() && (p[wordEnd].ch != U' ' || grouping(wordEnd))) ++wordEnd;
       int spaces = static_cast<int>(spaceEnd - i);
       int wordWidth = 0;
       for (size_t k = spaceEnd; k < wordEnd; ++k) wordWidth += CharWidth(p[k].ch);

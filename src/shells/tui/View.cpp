@@ -26,7 +26,21 @@ constexpr int kMaxNatural = 10000;
 using shells::IsWindow;
 // Any panel that is not a window is a framed section of whatever holds it (the character sheet on
 // the main screen).
-bool IsSection(const Object& o) { return o.kind() == "panel" && !IsWindow(o); }
+// The character sheet is one line of what the header does not show, not a framed section.
+bool IsSheet(const Object& o) { return o.style == "sheet"; }
+bool IsSection(const Object& o) { return o.kind() == "panel" && !IsWindow(o) && !IsSheet(o); }
+std::string LayoutOf(const Object& o, const char* defaultLayout) {
+  if (IsSheet(o)) return "row";
+  return o.layout.empty() ? defaultLayout : o.layout;
+}
+// Of the sheet, its title and any line with nothing to say yet (no transport) are left out.
+bool LeftOffTheSheet(const Object& o) {
+  const Object* sheet = o.parent();
+  if (!sheet || !IsSheet(*sheet)) return false;
+  if (o.style == "title") return true;
+  return !o.children().empty() && o.children().back()->kind() == "text" &&
+         o.children().back()->text().empty();
+}
 bool IsTarget(const Object& o) {
   return o.kind() == "slider" || o.kind() == "input" || !o.onClick().empty();
 }
@@ -99,6 +113,17 @@ class Painter {
 
   int Place(Object& o, int x, int y, int w);
   int PlaceChildren(Object& o, int x, int y, int w, const char* defaultLayout);
+  // The columns a catalogue's entries share: name (and effects) | price | requirements | action.
+  struct Columns {
+    int price = 0, needs = 0, action = 0;
+    int name = 0;  // the widest name, unwrapped
+    // The room they all take beside a name of `nameW`.
+    int Width(int nameW) const {
+      return nameW + (price ? price + kGap : 0) + (needs ? needs + kGap : 0) + kGap + action;
+    }
+  };
+  Columns ColumnsOf(const Object& list, int w) const;
+  int PlaceEntry(Object& row, int x, int y, int w, const Columns& c);
   int PlaceList(const std::vector<Object*>& list, int x, int y, int w);
   int Natural(const Object& o) const;
   int ChildrenNatural(const Object& o, const char* defaultLayout) const;
@@ -107,12 +132,28 @@ class Painter {
   bool Skipped(const Object& o) const {
     // The journal's last lines under the status box are the phone's; here the journal panel
     // shows them, and the terminal keeps its rows for the game.
-    if (!o.activeSelf() || o.style == "decor" || o.style == "recent") return true;
+    if (!o.activeSelf() || o.style == "decor" || o.style == "recent" || LeftOffTheSheet(o))
+      return true;
     if (IsWindow(o) && &o != windowRoot) return true;
     return Pinned(o) && layer == 0 && !pinnedPass;
   }
   int Content(Object& o, int x, int y, int w, Style s, int target);
-  int Facts(const Object& o, int x, int y, int w);
+  int Facts(const Object& o, int x, int y, int w) {
+    int h = Effects(o, x, y, w);
+    return h + Needs(o, x, y + h, w);
+  }
+  int Effects(const Object& o, int x, int y, int w);
+  int Needs(const Object& o, int x, int y, int w);
+  // A row of texts and buttons: an entry of a catalogue.
+  bool IsEntry(const Object& o) const {
+    if (o.layout != "row" || Skipped(o)) return false;
+    bool texts = false, actions = false;
+    for (const auto& c : o.children()) {
+      if (Skipped(*c)) continue;
+      (IsTarget(*c) ? actions : texts) = true;
+    }
+    return texts && actions;
+  }
   // What a value shows after itself now: a bar's alarm, else its latest change.
   std::string Extra(const Object& o) const {
     if (const std::string& alarm = o.Data("alarm"); !alarm.empty()) return "⚠ " + alarm;
@@ -188,15 +229,32 @@ int Painter::Place(Object& o, int x, int y, int w) {
   return h;
 }
 
-// An entry's facts under its row: what it does, dim; what it needs, each marked met (✓, green)
-// or not (✗, red).
-int Painter::Facts(const Object& o, int x, int y, int w) {
-  int h = 0;
-  if (const std::string& effects = o.Data("effects"); !effects.empty()) {
-    Style dim;
-    dim.attr = kDim;
-    h += Text(Styled(effects), x, y + h, w, dim);
+// An entry's facts: what it does, dim; what it needs, each marked met (✓, green) or not (✗, red).
+int Painter::Effects(const Object& o, int x, int y, int w) {
+  const std::string& effects = o.Data("effects");
+  if (effects.empty()) return 0;
+  Style dim;
+  dim.attr = kDim;
+  // Lines break between effects only ("−2–4 % satiety" stays whole, its dot with it): the spaces
+  // inside one are held together while wrapping and drawn as spaces.
+  constexpr char32_t kHeld = U'\u00a0';
+  Line line = Styled(effects);
+  for (size_t i = 0; i < line.size(); ++i) {
+    const bool between = i >= 1 && line[i - 1].ch == U'·';
+    if (line[i].ch == U' ' && !between) line[i].ch = kHeld;
   }
+  std::vector<Line> lines = Wrap(line, w);
+  if (canvas_)
+    for (size_t i = 0; i < lines.size(); ++i) {
+      for (Glyph& c : lines[i])
+        if (c.ch == kHeld) c.ch = U' ';
+      canvas_->Put(x, y + static_cast<int>(i), lines[i], dim, w);
+    }
+  return static_cast<int>(lines.size());
+}
+
+int Painter::Needs(const Object& o, int x, int y, int w) {
+  int h = 0;
   if (const std::string& needs = o.Data("needs"); !needs.empty()) {
     int cx = x;
     int row = y + h;
@@ -347,7 +405,11 @@ int Painter::ContentNatural(const Object& o) const {
     std::string extra = Extra(o);
     return capW + (capW ? 1 : 0) + kBarCells + 7 + (extra.empty() ? 0 : widest(extra) + 1);
   }
-  if (kind == "group" || kind == "panel") return &o == windowRoot ? 0 : widest(o.label);
+  if (kind == "group" || kind == "panel") {
+    if (&o == windowRoot) return 0;
+    // An entry's effects ask for a line of their own width: a window wide enough for them.
+    return std::max(widest(o.label), LineWidth(Styled(o.Data("effects"))));
+  }
   std::string text = kind == "text" ? o.text() : Caption(o);
   if (kind == "text" && !Extra(o).empty()) text += "  " + Extra(o);
   if (text.empty() && kind == "button" && o.children().empty()) text = o.id();
@@ -367,7 +429,7 @@ int Painter::Natural(const Object& o) const {
 }
 
 int Painter::ChildrenNatural(const Object& o, const char* defaultLayout) const {
-  std::string layout = o.layout.empty() ? defaultLayout : o.layout;
+  std::string layout = LayoutOf(o, defaultLayout);
   int sum = 0, widest = 0, n = 0;
   for (const auto& c : o.children()) {
     int w = Natural(*c);
@@ -376,7 +438,11 @@ int Painter::ChildrenNatural(const Object& o, const char* defaultLayout) const {
     widest = std::max(widest, w);
     ++n;
   }
-  if (layout == "column") return widest;
+  // A catalogue asks for its columns side by side.
+  if (layout == "column") {
+    const Columns c = ColumnsOf(o, kMaxNatural);
+    return c.action ? std::max(widest, std::min(kMaxNatural, c.Width(c.name))) : widest;
+  }
   return std::min(kMaxNatural, sum + kGap * std::max(0, n - 1));
 }
 
@@ -387,7 +453,7 @@ int Painter::PlaceList(const std::vector<Object*>& list, int x, int y, int w) {
 }
 
 int Painter::PlaceChildren(Object& o, int x, int y, int w, const char* defaultLayout) {
-  std::string layout = o.layout.empty() ? defaultLayout : o.layout;
+  std::string layout = LayoutOf(o, defaultLayout);
   if (layout == "row" || layout == "grid") {
     std::vector<Object*> kids;
     std::vector<int> widths;
@@ -429,9 +495,67 @@ int Painter::PlaceChildren(Object& o, int x, int y, int w, const char* defaultLa
     }
     return lineY + lineH - y;
   }
+  const Columns cols = ColumnsOf(o, w);
   int h = 0;
-  for (const auto& c : o.children()) h += Place(*c, x, y + h, w);
+  for (const auto& c : o.children())
+    h += cols.action && IsEntry(*c) ? PlaceEntry(*c, x, y + h, w, cols) : Place(*c, x, y + h, w);
   return h;
+}
+
+// The widths of the columns the entries of `list` share within `w`: each as wide as its widest
+// cell; the requirements go under the name, and then everything into a plain row, when the name
+// would be left too narrow.
+Painter::Columns Painter::ColumnsOf(const Object& list, int w) const {
+  constexpr int kMinName = 14, kMaxPrice = 24, kMaxNeeds = 22;
+  Columns c;
+  for (const auto& row : list.children()) {
+    if (!IsEntry(*row)) continue;
+    bool named = false;
+    for (const auto& cell : row->children()) {
+      if (Skipped(*cell)) continue;
+      if (IsTarget(*cell))
+        c.action = std::max(c.action, Natural(*cell));
+      else if (!named && cell->kind() == "text") {
+        named = true;
+        c.name = std::max(c.name, Natural(*cell));
+      } else
+        c.price = std::max(c.price, std::min(Natural(*cell), kMaxPrice));
+    }
+    for (const std::string& need : SplitList(row->Data("needs") + "|"))
+      c.needs = std::max(c.needs, std::min(LineWidth(Styled(need)), kMaxNeeds));
+  }
+  auto name = [&] { return w - c.Width(0); };
+  if (name() < kMinName) c.needs = 0;
+  if (name() < kMinName) c.action = 0;
+  return c;
+}
+
+int Painter::PlaceEntry(Object& row, int x, int y, int w, const Columns& c) {
+  const int nameW = w - c.Width(0);
+  const int px = x + nameW + kGap;
+  const int nx = px + (c.price ? c.price + kGap : 0);
+  const int ax = x + w - c.action;
+  int name = 0, price = 0, action = 0;
+  bool named = false;
+  for (const auto& cell : row.children()) {
+    if (Skipped(*cell)) {
+      Place(*cell, x, y, w);  // notes the pinned ones
+    } else if (IsTarget(*cell)) {
+      action += Place(*cell, ax, y + action, c.action);
+    } else if (!named && cell->kind() == "text") {
+      named = true;
+      name += Place(*cell, x, y + name, nameW);
+    } else {
+      price += Place(*cell, px, y + price, c.price);
+    }
+  }
+  name += Effects(row, x, y + name, nameW);
+  int needs = 0;
+  if (c.needs)
+    needs = Needs(row, nx, y, c.needs);
+  else
+    name += Needs(row, x, y + name, nameW);
+  return std::max({name, price, needs, action});
 }
 
 void Centered(Canvas& c, int y, const std::string& text, Style s) {

@@ -89,6 +89,10 @@ TEST(TuiText, WrapsAtSpacesWithinTheWidth) {
       {"  indented", 20, {"  indented"}},
       {"", 10, {}},
       {"中文字", 4, {"中文", "字"}},  // wide characters never split across lines
+      // An amount's digit groups stay together; other spaces after digits still break.
+      {"1 500 000 руб. + 5 000 $", 18, {"1 500 000 руб. +", "5 000 $"}},
+      {"за 120 руб.", 6, {"за 120", "руб."}},
+      {"1 500 000", 5, {"1 500", " 000"}},  // wider than the line: cut like a long word
   };
   for (const Case& c : cases) {
     std::vector<Line> lines = tui::Wrap(tui::Styled(c.in), c.width);

@@ -481,4 +481,54 @@ TEST(TuiScroll, KeysOfAWindowBelongToTheirPlaces) {
   EXPECT_EQ(HintOf(after, s.buy[4]), U'6');
 }
 
+// A catalogue in columns: name (and its effects under it) | price | requirements | action, the
+// same columns for every entry, so prices, marks and keys line up down the list.
+TEST(TuiRender, CatalogueEntriesShareTheirColumns) {
+  Tree t;
+  Object* panel = t.Root("panel", "panel");
+  Tree::Button(panel, "close", "Закрыть", panel, false);
+  struct Entry {
+    const char* name;
+    const char* price;
+    const char* needs;
+    const char* effects;
+  } entries[] = {
+      {"Батон хлеба", "15 руб.", "", "+10 % сытость · +1 % настроение"},
+      {"Велосипед (нужна палатка, чтобы не увели)", "5 000 руб.", "✗ палатка", ""},
+      {"Квартира", "1 500 000 руб. + 5 000 $", "✓ уважение 300", ""},
+  };
+  std::vector<Object*> buy;
+  for (size_t i = 0; i < std::size(entries); ++i) {
+    Object* row = Tree::Add(panel, "row" + std::to_string(i), "group");
+    row->layout = "row";
+    Tree::Add(row, "name" + std::to_string(i), "text", entries[i].name);
+    Tree::Add(row, "price" + std::to_string(i), "text", entries[i].price)->style = "price";
+    buy.push_back(Tree::Button(row, "buy" + std::to_string(i), "Купить"));
+    row->SetData("needs", entries[i].needs);
+    row->SetData("effects", entries[i].effects);
+  }
+  for (int width : {80, 120}) {
+    tui::View v = Draw(t, width, 24, {panel});
+    ASSERT_FALSE(v.tooSmall) << width;
+    auto column = [&](const std::string& text) {
+      int r = RowOf(v, text);
+      return r < 0 ? -1
+                   : static_cast<int>(tui::LineWidth(
+                         tui::Styled(v.canvas.Row(r).substr(0, v.canvas.Row(r).find(text)))));
+    };
+    // Each key on the line of its entry's name, every key in one column.
+    for (size_t i = 0; i < buy.size(); ++i) {
+      const tui::Target& b = v.targets[v.Find(buy[i])];
+      EXPECT_EQ(b.rect.x, v.targets[v.Find(buy[0])].rect.x) << width;
+      EXPECT_EQ(b.rect.y, RowOf(v, std::string(entries[i].name).substr(0, 10))) << width;
+    }
+    EXPECT_EQ(column("15 руб."), column("5 000 руб.")) << width;
+    EXPECT_EQ(column("✗ палатка"), column("✓ уважение 300")) << width;
+    EXPECT_LT(column("5 000 руб."), column("✗ палатка")) << width;
+    // An amount never breaks inside its digit groups; the effects go under the name.
+    EXPECT_GE(RowOf(v, "1 500 000"), 0) << width;
+    EXPECT_EQ(RowOf(v, "+10 % сытость"), RowOf(v, "Батон хлеба") + 1) << width;
+  }
+}
+
 }  // namespace
