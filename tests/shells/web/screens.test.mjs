@@ -2,7 +2,8 @@
 // accessible names, the questions before destructive presses, axe-core on the menu, the main
 // screen and every panel in both colour schemes, and screenshots at four sizes in both schemes
 // with what their element boxes must show: no action button alone on a line, no amount broken
-// over two lines, the header in sight whatever is open.
+// over two lines, the header in sight whatever is open, no button under the status box or the
+// banner. The gambling panel (from 300 respect) is reached from a saved life with that respect.
 //   node screens.test.mjs --page <build>/web --out <dir for screenshots>
 // Exit status 0 passed, 1 failed, 77 skipped (no chromium, no playwright-core or axe-core).
 import { mkdir } from "node:fs/promises";
@@ -89,12 +90,21 @@ async function boxesHold(page, where) {
       if (!others.some((o) => overlapV(r, o.getBoundingClientRect())))
         out.push(`button ${name(b)} alone on its line`);
     }
-    for (const e of document.querySelectorAll(".k-text.s-money, .k-text.s-price, .change, .bar .pct, .fact")) {
+    // An amount may wrap (a sentence styled as one, the odds' average return), but never inside a
+    // digit group, nor run off the screen.
+    for (const e of document.querySelectorAll(".k-text.s-money, .k-text.s-price")) {
+      if (!shown(e)) continue;
+      if (/\d \d/.test(e.textContent)) out.push(`amount ${name(e)} "${e.textContent}" breakable inside a digit group`);
+      if (e.getBoundingClientRect().right > innerWidth + 1) out.push(`amount ${name(e)} "${e.textContent}" runs off the screen`);
+    }
+    // A value of the header, a change, a percentage, an effect: one line. An entry's price: at
+    // most two ("100 000–200 000 RUB, 300–600 $ a shift" beside its button at 320 px).
+    for (const e of document.querySelectorAll(".s-header .k-text.s-money, .entry .k-text.s-price, .change, .bar .pct, .fact")) {
       if (!shown(e) || !e.textContent.trim()) continue;
       const range = document.createRange();
       range.selectNodeContents(e);
       const tops = new Set([...range.getClientRects()].filter((r) => r.width > 0).map((r) => Math.round(r.top)));
-      if (tops.size > 1) out.push(`amount ${name(e)} "${e.textContent}" wraps over ${tops.size} lines`);
+      if (tops.size > (e.matches(".entry .s-price") ? 2 : 1)) out.push(`amount ${name(e)} "${e.textContent}" wraps over ${tops.size} lines`);
     }
     // What shows of a box: its part inside every ancestor that clips it (a window, the screen).
     const seen = (e) => {
@@ -316,6 +326,38 @@ try {
     await ask.getByRole("button", { name: "End this life" }).click();
     await button(page, "New life").waitFor();
     expect(await button(page, "Delete save").isDisabled(), "Delete save answers with no save");
+  });
+
+  // The gambling games open from 300 respect, more than a test can earn by playing: the page
+  // starts from a life saved with it, written into the store before the page loads it.
+  await check("the gambling panel, from a saved life with the respect for it", async () => {
+    await press(page, "New life");
+    await dialog(page, "A new life");
+    await press(page, "Begin");
+    await page.getByRole("dialog").waitFor({ state: "hidden" });
+    await press(page, "Save and leave");
+    await button(page, "Continue").waitFor();
+    // Written as the next page starts, before the game reads the store (the page going away may
+    // still write what it holds).
+    await page.addInitScript(() => {
+      const key = "streetlife:SV";
+      if (!localStorage.getItem(key)) return;
+      const life = JSON.parse(localStorage.getItem(key));
+      life.sRespectValue = 400;
+      life.sMoneyValue = 5000;
+      localStorage.setItem(key, JSON.stringify(life));
+    });
+    await page.reload();
+    await press(page, "Continue");
+    await page.waitForFunction(() => document.querySelector("[data-id=headerRespect]")?.textContent === "400");
+    await press(page, "Gambling");
+    const gambling = await dialog(page, "Gambling");
+    await noViolations(page, "gambling panel");
+    await shoot(page, "gamble");
+    await gambling.getByRole("button", { name: /^The odds/ }).click();
+    await dialog(page, "The odds");
+    await noViolations(page, "odds panel");
+    await shoot(page, "odds");
   });
 
   await check("no errors in the browser's console", async () => {

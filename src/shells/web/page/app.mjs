@@ -245,7 +245,8 @@ function build(node, parentView, container) {
     v.arm = el("span", "arm");
     root.appendChild(v.arm);
     root.classList.add("handle");
-    root.setAttribute("role", "img");
+    // Only the picture of the machine's arm: the machine itself says what a tap does.
+    root.setAttribute("aria-hidden", "true");
   }
   if (node.height && v.style !== "banner") root.style.minHeight = `${finite(node.height) * 1.5}em`;
 
@@ -418,7 +419,9 @@ function update(v, o) {
       put(v, "enabled", !!o.enabled, (on) => { v.input.disabled = !on; v.send.disabled = !on; });
       break;
     case "text":
-      put(v, "text", o.text, (t) => setRichText(v.content, t));
+      // An amount never breaks inside its digit groups ("1 500 000"), wherever its line wraps.
+      put(v, "text", o.text, (t) => setRichText(v.content, v.style === "money" || v.style === "price"
+        ? t.replace(/(\d) (?=\d)/g, "$1\u00a0") : t));
       break;
     case "image":
       if (!v.fill && v.caption) {
