@@ -98,7 +98,7 @@ async function boxesHold(page, where) {
       if (e.getBoundingClientRect().right > innerWidth + 1) out.push(`amount ${name(e)} "${e.textContent}" runs off the screen`);
     }
     // A value of the header, a change, a percentage, an effect: one line. An entry's price: at
-    // most two ("100 000–200 000 RUB, 300–600 $ a shift" beside its button at 320 px).
+    // most two ("100 000–200 000 ₽, 300–600 $ a shift" beside its button at 320 px).
     for (const e of document.querySelectorAll(".s-header .k-text.s-money, .entry .k-text.s-price, .change, .bar .pct, .fact")) {
       if (!shown(e) || !e.textContent.trim()) continue;
       const range = document.createRange();
@@ -228,7 +228,7 @@ try {
     await noViolations(page, "jobs panel");
     await shoot(page, "jobs");
     // A button says what it does and what it pays before it is pressed.
-    const wagons = page.getByRole("button", { name: /^Work: Unload wagons, 60–120 RUB a shift/ });
+    const wagons = page.getByRole("button", { name: /^Work: Unload wagons, 60–120 (RUB|₽) a shift/ });
     expect(await wagons.count() === 1, "no button named for unloading wagons and its pay");
     await wagons.click();
     await page.getByRole("status").filter({ hasText: "+" }).waitFor();
