@@ -12,7 +12,7 @@ add_custom_target(fuzz_targets)
 foreach(source ${fuzz_sources})
   get_filename_component(name "${source}" NAME_WE)
   add_executable(fuzz_${name} "${source}")
-  target_link_libraries(fuzz_${name} PRIVATE streetlife_lib)
+  target_link_libraries(fuzz_${name} PRIVATE streetlife_lib streetlife_files)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   add_dependencies(fuzz_targets fuzz_${name})
   # A short run from the seeds, then every kept regression input once.

@@ -33,19 +33,16 @@ std::string Game::DefaultAssetsDir() { return STREETLIFE_ASSETS_DIR; }
 
 Game::Game(GameOptions options) {
   log_ = options.log ? std::move(options.log) : std::make_unique<platform::DebugLog>();
-  assets_ = options.assets
-                ? std::move(options.assets)
-                : std::make_unique<platform::DirAssets>(
-                      options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir);
+  assets_ = options.assets ? std::move(options.assets)
+                           : OpenAssetsFolder(options.assetsDir.empty() ? DefaultAssetsDir()
+                                                                        : options.assetsDir);
 
   if (options.prefs)
     prefs_ = std::move(options.prefs);
   else if (options.memoryPrefs)
     prefs_ = std::make_unique<platform::MemoryPrefsStore>();
   else
-    prefs_ = std::make_unique<platform::FilePrefsStore>(
-        options.prefsFile.empty() ? platform::FilePrefsStore::DefaultPath() : options.prefsFile,
-        log_.get());
+    prefs_ = OpenPrefsFile(options.prefsFile, log_.get());
 
   if (options.seed) {
     engineBase_ = std::make_unique<platform::MersenneRandom>(static_cast<uint32_t>(*options.seed));

@@ -38,6 +38,13 @@ struct GameOptions {
   bool startupChecks = true;
 };
 
+// The stores a game opens when its options hand it none: the assets folder `dir`, and the
+// preferences file at `path` (empty: the user's data directory). Defined in FileStores.cpp,
+// which the web page does not link (it defines its own, that refuse).
+std::unique_ptr<platform::Assets> OpenAssetsFolder(const std::string& dir);
+std::unique_ptr<platform::PrefsStore> OpenPrefsFile(const std::string& path,
+                                                    platform::DebugLog* log);
+
 // A start-up fault the player must see (broken localization, a missing message, a bad scene).
 class StartupError : public std::runtime_error {
  public:

@@ -78,6 +78,17 @@ std::string benchmarkFrames(int frames) {
 }  // namespace
 }  // namespace web
 
+// The page always hands the game its packed assets and the browser's store: it has no files to
+// open, and links none of the code that would.
+namespace app {
+std::unique_ptr<platform::Assets> OpenAssetsFolder(const std::string& dir) {
+  throw StartupError("the page has no assets folder (" + dir + ")");
+}
+std::unique_ptr<platform::PrefsStore> OpenPrefsFile(const std::string&, platform::DebugLog*) {
+  throw StartupError("the page has no preferences file");
+}
+}  // namespace app
+
 EMSCRIPTEN_BINDINGS(streetlife) {
   emscripten::class_<web::WebGame>("WebGame")
       .constructor<std::string>()
