@@ -30,6 +30,7 @@ platform::Shared FileShare::Share(const std::string& text, const std::string& na
   out << text;
   out.close();
   if (!out) return {Shared::Where::Nowhere, "", "cannot write " + path.string()};
+  written_.push_back({path.string(), text});
   return {Shared::Where::File, path.string(), ""};
 }
 

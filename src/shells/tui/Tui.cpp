@@ -475,9 +475,11 @@ int Main(int argc, char** argv, std::span<const app::Subcommand> subcommands) {
   const int fps = shell.fps;
   const bool memoryPrefs = options.memoryPrefs;
   std::string logFile = shell.logFile;
-  // The summary's share action writes a file beside the saved life and says where.
-  options.share = std::make_unique<FileShare>(Directory(
+  // Sharing (the summary, a life's code) writes a file beside the saved life and says where.
+  auto fileShare = std::make_unique<FileShare>(Directory(
       options.prefsFile.empty() ? platform::FilePrefsStore::DefaultPath() : options.prefsFile));
+  const FileShare& shared = *fileShare;
+  options.share = std::move(fileShare);
 
   if (!SetUpLocale()) {
     std::cerr << "streetlife: no UTF-8 locale is available (tried the environment's and "
@@ -532,6 +534,12 @@ int Main(int argc, char** argv, std::span<const app::Subcommand> subcommands) {
       }
     }
   }  // the terminal is given back here, before anything is printed
+  // What was handed on, printed where it can be copied now that the screen is gone.
+  for (const FileShare::Written& w : shared.written()) {
+    std::string text = w.text;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    std::cout << "streetlife: written to " << w.path << ":\n" << text << "\n";
+  }
   if (!failure.empty()) {
     std::cerr << "streetlife: " << failure << "\n";
     return 1;

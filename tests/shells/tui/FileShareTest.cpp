@@ -52,7 +52,12 @@ TEST(FileShare, AFileIsNamedForWhatItHoldsAndACopyIsAFileToo) {
     EXPECT_EQ(shared.path.rfind(dir / c.begins, 0), 0u) << shared.path;
     EXPECT_EQ(shared.path.find('/', dir.path().size() + 1), std::string::npos) << shared.path;
     EXPECT_EQ(Read(shared.path), "SL1.x");
+    // Kept for the shell to print once the game has given the screen back.
+    ASSERT_FALSE(share.written().empty());
+    EXPECT_EQ(share.written().back().path, shared.path);
+    EXPECT_EQ(share.written().back().text, "SL1.x");
   }
+  EXPECT_EQ(share.written().size(), std::size(cases));
 }
 
 TEST(FileShare, AFolderThatCannotBeWrittenIsAFailureThatSaysWhere) {

@@ -12,7 +12,7 @@
 #      without saving" asks first;
 #   7. in English: a life at its fated age continues into its end screen, whose summary is
 #      shared to a file beside the save; then the saved life's code is exported and copied to a
-#      file, the very code the console exports.
+#      file, the very code the console exports, and printed once the game has ended.
 # After each run the pane says how the game ended and whether the terminal was given back in
 # its normal mode.
 #
@@ -377,5 +377,9 @@ copied=$(ls "$work/ending"/life-code-*.txt 2>/dev/null | head -1)
 [[ $(cat "$copied") == "$code" ]] || fail "the file holds \"$(head -c 60 "$copied")\", not the console's code"
 tm send-keys -t game q
 ended_cleanly 0
+# Once the screen is given back, what was written is printed where it can be copied.
+tm capture-pane -p -J -t game | grep -qF "streetlife: written to $copied:" ||
+  fail "the file's path is not printed after the game"
+tm capture-pane -p -J -t game | grep -qxF "$code" || fail "the code is not printed after the game"
 
 echo "tmux play test: ok"
