@@ -69,12 +69,12 @@ void BM_BuildGameScene(benchmark::State& state) {
     return true;
   };
   for (auto _ : state) {
-    try {
-      benchmark::DoNotOptimize(platform::BuildScene("GameScene", source));
-    } catch (const std::exception& e) {
-      state.SkipWithError(e.what());
+    auto built = platform::BuildScene("GameScene", source);
+    if (!built) {
+      state.SkipWithError(built.error().c_str());
       break;
     }
+    benchmark::DoNotOptimize(built);
   }
 }
 BENCHMARK(BM_BuildGameScene)->Unit(benchmark::kMicrosecond);

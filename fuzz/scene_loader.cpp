@@ -50,10 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     out = texts.Get(key);
     return true;
   };
-  try {
-    std::unique_ptr<platform::Scene> scene = platform::BuildScene("Fuzz", source);
-  } catch (const platform::SceneError&) {
-  }
+  // Built, or refused with its faults: either is an answer; only a crash is a finding.
+  static_cast<void>(platform::BuildScene("Fuzz", source));
   fuzz::DropLog(c);
   return 0;
 }

@@ -51,7 +51,9 @@ void Runtime::Switch(const std::string& name) {
     return nullptr;
   };
   // Build first: a broken file leaves the running scene untouched.
-  std::unique_ptr<platform::Scene> next = platform::BuildScene(name, source);
+  platform::Result<std::unique_ptr<platform::Scene>> built = platform::BuildScene(name, source);
+  if (!built) throw platform::SceneError(built.allErrors());
+  std::unique_ptr<platform::Scene> next = std::move(*built);
   Destroy();
   scene_ = std::move(next);
   started_ = false;
@@ -204,9 +206,8 @@ void Runtime::Invoke(const platform::Binding& b, const Json* value) {
   } else if (b.arg) {
     args.push_back(*b.arg);
   }
-  std::string error;
-  op->invoke(*b.component, args, error);
-  if (!error.empty()) services_.Log("binding " + b.describe + ": " + error);
+  const platform::Result<Json> done = op->invoke(*b.component, args);
+  if (!done) services_.Log("binding " + b.describe + ": " + done.error());
 }
 
 void Runtime::Pause(bool paused) {

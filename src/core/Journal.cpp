@@ -178,9 +178,8 @@ void Journal::Awake() {
     const platform::Json fields = platform::ComponentDump(*thingsController);
     for (auto it = fields.begin(); it != fields.end(); ++it) {
       if (!it->is_boolean() || flags_.size() >= 64) continue;
-      std::string error;
-      if (auto ref = platform::ComponentMember(thingsController, it.key(), error))
-        flags_.emplace_back(it.key(), std::move(ref));
+      if (platform::FieldResult ref = platform::ComponentMember(thingsController, it.key()))
+        flags_.emplace_back(it.key(), std::move(*ref));
     }
   }
   if (gameController) gameController->lifeObserver = this;

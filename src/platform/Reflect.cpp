@@ -85,19 +85,17 @@ bool InDomain(double value, const Domain& domain, const Json& j, const ReadConte
   return false;
 }
 
-std::unique_ptr<FieldRef> PastTheEnd(size_t index, size_t size, std::string& error) {
-  error =
-      "index " + std::to_string(index) + " is past the end (" + std::to_string(size) + " items)";
-  return nullptr;
+FieldResult PastTheEnd(size_t index, size_t size) {
+  return Fail("index " + std::to_string(index) + " is past the end (" + std::to_string(size) +
+              " items)");
 }
 
-std::string ReadForSet(const FieldKind& kind, void* into, const Json& value,
-                       const ReadContext& ctx) {
+Result<> ReadForSet(const FieldKind& kind, void* into, const Json& value, const ReadContext& ctx) {
   std::vector<std::string> errors;
   ReadContext c = ctx;
   c.errors = &errors;
-  if (kind.read(into, value, c, "value", Domain{})) return "";
-  return errors.empty() ? "bad value" : errors.front();
+  if (kind.read(into, value, c, "value", Domain{})) return {};
+  return errors.empty() ? Fail("bad value") : Fail(std::move(errors));
 }
 
 bool ReadFields(const FieldTable& fields, void* record, const Json& j, const ReadContext& ctx,
@@ -149,23 +147,17 @@ Json WriteFields(const FieldTable& fields, const void* record) {
   return out;
 }
 
-std::unique_ptr<FieldRef> FindField(const FieldTable& fields, void* record, const std::string& name,
-                                    std::string& error) {
+FieldResult FindField(const FieldTable& fields, void* record, const std::string& name) {
   for (const FieldEntry& f : fields)
     if (name == f.name) return f.kind->ref(static_cast<char*>(record) + f.offset);
-  error = "no field \"" + name + "\"";
-  return nullptr;
+  return Fail("no field \"" + name + "\"");
 }
 
-std::unique_ptr<FieldRef> FieldRef::Member(const std::string& name, std::string& error) {
-  error = "no field \"" + name + "\" in a value of this type";
-  return nullptr;
+FieldResult FieldRef::Member(const std::string& name) {
+  return Fail("no field \"" + name + "\" in a value of this type");
 }
 
-std::unique_ptr<FieldRef> FieldRef::Index(size_t, std::string& error) {
-  error = "not a list";
-  return nullptr;
-}
+FieldResult FieldRef::Index(size_t) { return Fail("not a list"); }
 
 namespace {
 
@@ -176,12 +168,12 @@ class FacetField : public FieldRef {
 
   Json Get() const override { return facet_.get(*o_); }
 
-  std::string Set(const Json& v, const ReadContext& ctx) override {
+  Result<> Set(const Json& v, const ReadContext& ctx) override {
     std::vector<std::string> errors;
     ReadContext c = ctx;
     c.errors = &errors;
-    if (WriteFacet(*o_, facet_, v, c, facet_.name)) return "";
-    return errors.empty() ? std::string("bad value") : errors.front();
+    if (WriteFacet(*o_, facet_, v, c, facet_.name)) return {};
+    return errors.empty() ? Fail("bad value") : Fail(std::move(errors));
   }
 
   Object* AsObject() const override { return nullptr; }
@@ -193,16 +185,14 @@ class FacetField : public FieldRef {
 
 }  // namespace
 
-std::unique_ptr<FieldRef> FacetRef(Object* object, const std::string& facet, std::string& error) {
+FieldResult FacetRef(Object* object, const std::string& facet) {
   if (const Facet* f = FindFacet(facet)) return std::make_unique<FacetField>(object, *f);
-  error = "no facet \"" + facet + "\" (" + FacetNames() + ")";
-  return nullptr;
+  return Fail("no facet \"" + facet + "\" (" + FacetNames() + ")");
 }
 
-std::unique_ptr<FieldRef> ComponentMember(Component* component, const std::string& name,
-                                          std::string& error) {
-  if (!component->type()) return error = "component without a type", nullptr;
-  return component->type()->member(*component, name, error);
+FieldResult ComponentMember(Component* component, const std::string& name) {
+  if (!component->type()) return Fail("component without a type");
+  return component->type()->member(*component, name);
 }
 
 Json ComponentDump(const Component& component) {
@@ -211,7 +201,7 @@ Json ComponentDump(const Component& component) {
 
 void AddOperation(std::vector<OpInfo>& ops, const char* name, std::initializer_list<ArgKind> params,
                   const void* method, size_t size,
-                  Json (*call)(const OpInfo&, Component&, const Json&, std::string&)) {
+                  Result<Json> (*call)(const OpInfo&, Component&, const Json&)) {
   OpInfo& op = ops.emplace_back();
   op.name = name;
   op.params = params;
@@ -219,22 +209,18 @@ void AddOperation(std::vector<OpInfo>& ops, const char* name, std::initializer_l
   op.call = call;
 }
 
-bool ReadArguments(const Json& args, const ArgSlot* slots, size_t count, std::string& error) {
-  if (!args.is_array() || args.size() != count) {
-    error = "expects " + std::to_string(count) + " argument(s)";
-    return false;
-  }
+Result<> ReadArguments(const Json& args, const ArgSlot* slots, size_t count) {
+  if (!args.is_array() || args.size() != count)
+    return Fail("expects " + std::to_string(count) + " argument(s)");
   std::vector<std::string> errors;
   ReadContext ctx;
   ctx.errors = &errors;
   for (size_t i = 0; i < count; ++i) {
     if (!slots[i].kind->read(slots[i].at, args[i], ctx, "argument " + std::to_string(i + 1),
-                             Domain{})) {
-      error = errors.empty() ? "bad argument" : errors.front();
-      return false;
-    }
+                             Domain{}))
+      return errors.empty() ? Fail("bad argument") : Fail(std::move(errors));
   }
-  return true;
+  return {};
 }
 
 std::string ArgKindName(ArgKind kind) {

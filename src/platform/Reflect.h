@@ -32,6 +32,7 @@
 #include "platform/Facets.h"
 #include "platform/Json.h"
 #include "platform/Object.h"
+#include "platform/Result.h"
 
 namespace platform {
 
@@ -309,39 +310,39 @@ Json WriteValue(const T& value) {
 
 // ---- Paths: the console's view of a field ------------------------------------------------------
 
+class FieldRef;
+// A field found by name or index, or why there is none.
+using FieldResult = Result<std::unique_ptr<FieldRef>>;
+
 class FieldRef {
  public:
   virtual ~FieldRef() = default;
   virtual Json Get() const = 0;
-  // Returns an empty string on success, else the fault.
-  virtual std::string Set(const Json& value, const ReadContext& ctx) = 0;
-  virtual std::unique_ptr<FieldRef> Member(const std::string& name, std::string& error);
-  virtual std::unique_ptr<FieldRef> Index(size_t index, std::string& error);
+  virtual Result<> Set(const Json& value, const ReadContext& ctx) = 0;
+  virtual FieldResult Member(const std::string& name);
+  virtual FieldResult Index(size_t index);
   virtual Object* AsObject() const { return nullptr; }
   virtual Component* AsComponent() const { return nullptr; }
 };
 
 // The facets of a screen object, as the console names them.
-std::unique_ptr<FieldRef> FacetRef(Object* object, const std::string& facet, std::string& error);
-std::unique_ptr<FieldRef> ComponentMember(Component* component, const std::string& name,
-                                          std::string& error);
+FieldResult FacetRef(Object* object, const std::string& facet);
+FieldResult ComponentMember(Component* component, const std::string& name);
 Json ComponentDump(const Component& component);
 
 template <class T>
 std::unique_ptr<FieldRef> MakeRef(T* field);
 
-std::unique_ptr<FieldRef> FindField(const FieldTable& fields, void* record, const std::string& name,
-                                    std::string& error);
+FieldResult FindField(const FieldTable& fields, void* record, const std::string& name);
 
 template <class R>
-std::unique_ptr<FieldRef> FindMember(R& record, const std::string& name, std::string& error) {
-  return FindField(FieldsOf(record), std::addressof(record), name, error);
+FieldResult FindMember(R& record, const std::string& name) {
+  return FindField(FieldsOf(record), std::addressof(record), name);
 }
 
-std::unique_ptr<FieldRef> PastTheEnd(size_t index, size_t size, std::string& error);
-// Reads `value` into `into` for the console's set: "" or the first fault.
-std::string ReadForSet(const FieldKind& kind, void* into, const Json& value,
-                       const ReadContext& ctx);
+FieldResult PastTheEnd(size_t index, size_t size);
+// Reads `value` into `into` for the console's set.
+Result<> ReadForSet(const FieldKind& kind, void* into, const Json& value, const ReadContext& ctx);
 
 template <class T>
 class ValueRef : public FieldRef {
@@ -358,34 +359,34 @@ class ValueRef : public FieldRef {
     }
   }
 
-  std::string Set(const Json& value, const ReadContext& ctx) override {
+  Result<> Set(const Json& value, const ReadContext& ctx) override {
     T v{};
     if constexpr (IsRecord<T>::value) v = *field_;
-    std::string error = ReadForSet(KindOf<T>(), &v, value, ctx);
-    if (error.empty()) *field_ = std::move(v);
-    return error;
+    Result<> read = ReadForSet(KindOf<T>(), &v, value, ctx);
+    if (read) *field_ = std::move(v);
+    return read;
   }
 
-  std::unique_ptr<FieldRef> Member(const std::string& name, std::string& error) override {
+  FieldResult Member(const std::string& name) override {
     if constexpr (std::is_same_v<T, Object*>) {
-      if (!*field_) return error = "null object", nullptr;
-      return FacetRef(*field_, name, error);
+      if (!*field_) return Fail("null object");
+      return FacetRef(*field_, name);
     } else if constexpr (IsComponentPtr<T>) {
-      if (!*field_) return error = "null component", nullptr;
-      return ComponentMember(*field_, name, error);
+      if (!*field_) return Fail("null component");
+      return ComponentMember(*field_, name);
     } else if constexpr (IsRecord<T>::value) {
-      return FindMember(*field_, name, error);
+      return FindMember(*field_, name);
     } else {
-      return FieldRef::Member(name, error);
+      return FieldRef::Member(name);
     }
   }
 
-  std::unique_ptr<FieldRef> Index(size_t index, std::string& error) override {
+  FieldResult Index(size_t index) override {
     if constexpr (IsVector<T>::value) {
-      if (index >= field_->size()) return PastTheEnd(index, field_->size(), error);
+      if (index >= field_->size()) return PastTheEnd(index, field_->size());
       return MakeRef(&(*field_)[index]);
     } else {
-      return FieldRef::Index(index, error);
+      return FieldRef::Index(index);
     }
   }
 
@@ -453,20 +454,18 @@ struct OpInfo {
   std::string name;
   std::vector<ArgKind> params;
   // Runs the operation on a component of its class; `args` is an array with one value a
-  // parameter. Returns the result (null for none), or sets `error`.
-  Json invoke(Component& c, const Json& args, std::string& error) const {
-    return call(*this, c, args, error);
-  }
+  // parameter. Its result is null for an operation that returns nothing.
+  Result<Json> invoke(Component& c, const Json& args) const { return call(*this, c, args); }
 
   // The member function's bytes, and the one function per class and signature that reads
   // them back as what they are and calls it.
   alignas(void*) unsigned char method[2 * sizeof(void*)] = {};
-  Json (*call)(const OpInfo&, Component&, const Json&, std::string&) = nullptr;
+  Result<Json> (*call)(const OpInfo&, Component&, const Json&) = nullptr;
 };
 
 void AddOperation(std::vector<OpInfo>& ops, const char* name, std::initializer_list<ArgKind> params,
                   const void* method, size_t size,
-                  Json (*call)(const OpInfo&, Component&, const Json&, std::string&));
+                  Result<Json> (*call)(const OpInfo&, Component&, const Json&));
 
 // Where one argument of an operation is read to, and as what.
 struct ArgSlot {
@@ -474,7 +473,7 @@ struct ArgSlot {
   const FieldKind* kind;
 };
 // Reads `args` (an array of exactly `count` values) into the slots, stopping at the first fault.
-bool ReadArguments(const Json& args, const ArgSlot* slots, size_t count, std::string& error);
+Result<> ReadArguments(const Json& args, const ArgSlot* slots, size_t count);
 
 std::string ArgKindName(ArgKind kind);
 // Whether a JSON value can stand for a parameter of that kind.
@@ -505,22 +504,22 @@ struct OpCollector {
   }
 
   template <class R, class... A>
-  static Json Call(const OpInfo& op, Component& c, const Json& args, std::string& error) {
+  static Result<Json> Call(const OpInfo& op, Component& c, const Json& args) {
     R (T::*fn)(A...);
     std::memcpy(&fn, op.method, sizeof(fn));
-    return Invoke<R, std::decay_t<A>...>(static_cast<T&>(c), fn, args, error,
+    return Invoke<R, std::decay_t<A>...>(static_cast<T&>(c), fn, args,
                                          std::index_sequence_for<A...>{});
   }
 
   template <class R, class... A, class F, size_t... I>
-  static Json Invoke(T& target, F fn, const Json& args, std::string& error,
-                     std::index_sequence<I...>) {
+  static Result<Json> Invoke(T& target, F fn, const Json& args, std::index_sequence<I...>) {
     std::tuple<A...> values{};
     const std::array<ArgSlot, sizeof...(A)> slots{ArgSlot{&std::get<I>(values), &KindOf<A>()}...};
-    if (!ReadArguments(args, slots.data(), slots.size(), error)) return nullptr;
+    if (Result<> read = ReadArguments(args, slots.data(), slots.size()); !read)
+      return read.failure();
     if constexpr (std::is_void_v<R>) {
       (target.*fn)(std::get<I>(values)...);
-      return nullptr;
+      return Json(nullptr);
     } else {
       return WriteValue((target.*fn)(std::get<I>(values)...));
     }
@@ -545,9 +544,8 @@ struct TypeInfo {
     Component& any = const_cast<Component&>(c);
     return WriteFields(fields(any), self(any));
   }
-  std::unique_ptr<FieldRef> member(Component& c, const std::string& name,
-                                   std::string& error) const {
-    return FindField(fields(c), self(c), name, error);
+  FieldResult member(Component& c, const std::string& name) const {
+    return FindField(fields(c), self(c), name);
   }
 
   const OpInfo* FindOperation(const std::string& op) const {

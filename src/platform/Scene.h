@@ -10,6 +10,7 @@
 
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/Result.h"
 
 namespace platform {
 
@@ -17,7 +18,8 @@ struct TypeInfo;
 class Assets;
 class Services;
 
-// A scene file that cannot be built; the message names the file and the path of every fault.
+// A scene the runtime cannot load, for the shells: one line per fault, each naming its file and
+// path.
 class SceneError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -59,7 +61,7 @@ struct SceneSource {
 };
 
 // Builds "scenes/<name>.json" (and the files it includes); components are created and
-// configured but not yet awake. Throws SceneError listing every fault.
-std::unique_ptr<Scene> BuildScene(const std::string& name, const SceneSource& source);
+// configured but not yet awake; or every fault, each naming its file and path.
+Result<std::unique_ptr<Scene>> BuildScene(const std::string& name, const SceneSource& source);
 
 }  // namespace platform

@@ -68,7 +68,7 @@ class Builder {
  public:
   Builder(const std::string& name, const SceneSource& source) : name_(name), source_(source) {}
 
-  std::unique_ptr<Scene> Build() {
+  Result<std::unique_ptr<Scene>> Build() {
     scene_ = std::make_unique<Scene>();
     scene_->name = name_;
     ReadFile(name_ + ".json");
@@ -76,11 +76,7 @@ class Builder {
     for (auto& root : scene_->roots) scene_->Index(root.get());
     Configure();
     ResolveBindings();
-    if (!errors_.empty()) {
-      std::string all;
-      for (auto& e : errors_) all += (all.empty() ? "" : "\n") + e;
-      throw SceneError(all);
-    }
+    if (!errors_.empty()) return Fail(std::move(errors_));
     return std::move(scene_);
   }
 
@@ -449,7 +445,7 @@ class Builder {
 
 }  // namespace
 
-std::unique_ptr<Scene> BuildScene(const std::string& name, const SceneSource& source) {
+Result<std::unique_ptr<Scene>> BuildScene(const std::string& name, const SceneSource& source) {
   return Builder(name, source).Build();
 }
 

@@ -68,11 +68,13 @@ TEST(FieldTable, EveryRecordOfATypeIsReadAndWrittenAtItsOwnFields) {
   EXPECT_EQ(platform::WriteValue(many[2]).dump(), R"({"price":1,"parts":[],"open":false})");
   EXPECT_EQ(many[0].weight, 0) << "a field the list does not name is left alone";
 
-  std::string error;
-  auto count =
-      platform::FindMember(many[1], "parts", error)->Index(0, error)->Member("count", error);
-  ASSERT_TRUE(count) << error;
-  EXPECT_EQ(count->Set(Json(9), {}), "");
+  platform::FieldResult parts = platform::FindMember(many[1], "parts");
+  ASSERT_TRUE(parts) << parts.error();
+  platform::FieldResult part = (*parts)->Index(0);
+  ASSERT_TRUE(part) << part.error();
+  platform::FieldResult count = (*part)->Member("count");
+  ASSERT_TRUE(count) << count.error();
+  EXPECT_TRUE((*count)->Set(Json(9), {}).ok());
   EXPECT_EQ(many[1].parts[0].count, 9);
   EXPECT_EQ(first.parts[0].count, 1);
 }

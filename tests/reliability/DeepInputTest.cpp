@@ -117,12 +117,9 @@ TEST(DeepInput, ADeepSceneIsRefusedWithItsFile) {
     source.findType = [](const std::string& type) {
       return platform::Registry::Global().Find(type);
     };
-    try {
-      platform::BuildScene("Deep", source);
-      ADD_FAILURE() << "a scene nested this deep was built";
-    } catch (const platform::SceneError& e) {
-      EXPECT_EQ(std::string(e.what()), "Deep.json: not valid JSON (nested deeper than 256 levels)");
-    }
+    const auto built = platform::BuildScene("Deep", source);
+    EXPECT_FALSE(built.ok()) << "a scene nested this deep was built";
+    EXPECT_EQ(built.allErrors(), "Deep.json: not valid JSON (nested deeper than 256 levels)");
   }
 }
 

@@ -20,12 +20,7 @@ std::string BuildFaults(const std::string& component, const std::string& fields)
   source.assets = &assets;
   source.services = &game.services;
   source.findType = [](const std::string& type) { return platform::Registry::Global().Find(type); };
-  try {
-    platform::BuildScene("Fields", source);
-  } catch (const platform::SceneError& e) {
-    return e.what();
-  }
-  return "";
+  return platform::BuildScene("Fields", source).allErrors();
 }
 
 TEST(FieldDomain, ValuesOutsideAFieldsDomainAreRefusedWithFileAndPath) {

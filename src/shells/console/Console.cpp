@@ -35,10 +35,8 @@ std::pair<std::string, std::string> SplitWord(const std::string& s) {
   return {t.substr(0, sp), Trim(t.substr(sp + 1))};
 }
 
-// A command's failure: printed as `error: <what>`.
-struct Failure {
-  std::string what;
-};
+using platform::Fail;
+using platform::Result;
 
 // One step of a path: a name, or an index in brackets.
 struct Step {
@@ -47,7 +45,7 @@ struct Step {
   size_t index = 0;
 };
 
-std::vector<Step> ParsePath(const std::string& path) {
+Result<std::vector<Step>> ParsePath(const std::string& path) {
   std::vector<Step> steps;
   size_t i = 0;
   std::string current;
@@ -63,11 +61,11 @@ std::vector<Step> ParsePath(const std::string& path) {
     } else if (c == '[') {
       flush();
       size_t close = path.find(']', i);
-      if (close == std::string::npos) throw Failure{"unclosed [ in " + path};
+      if (close == std::string::npos) return Fail("unclosed [ in " + path);
       std::string digits = path.substr(i + 1, close - i - 1);
       if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
           digits.size() > 9)
-        throw Failure{"bad index [" + digits + "] in " + path};
+        return Fail("bad index [" + digits + "] in " + path);
       steps.push_back({"", true, std::stoul(digits)});
       i = close + 1;
     } else {
@@ -76,7 +74,7 @@ std::vector<Step> ParsePath(const std::string& path) {
     }
   }
   flush();
-  if (steps.empty()) throw Failure{"empty path"};
+  if (steps.empty()) return Fail("empty path");
   return steps;
 }
 
@@ -85,11 +83,11 @@ class ComponentRoot : public platform::FieldRef {
  public:
   explicit ComponentRoot(platform::Component* c) : c_(c) {}
   Json Get() const override { return platform::ComponentDump(*c_); }
-  std::string Set(const Json&, const platform::ReadContext&) override {
-    return "set a field of the component, not the component";
+  Result<> Set(const Json&, const platform::ReadContext&) override {
+    return Fail("set a field of the component, not the component");
   }
-  std::unique_ptr<FieldRef> Member(const std::string& name, std::string& error) override {
-    return platform::ComponentMember(c_, name, error);
+  platform::FieldResult Member(const std::string& name) override {
+    return platform::ComponentMember(c_, name);
   }
   platform::Component* AsComponent() const override { return c_; }
 
@@ -102,11 +100,11 @@ class ObjectRoot : public platform::FieldRef {
  public:
   explicit ObjectRoot(Object* o) : o_(o) {}
   Json Get() const override { return platform::FacetReport(*o_); }
-  std::string Set(const Json&, const platform::ReadContext&) override {
-    return "set a facet of the object, not the object";
+  Result<> Set(const Json&, const platform::ReadContext&) override {
+    return Fail("set a facet of the object, not the object");
   }
-  std::unique_ptr<FieldRef> Member(const std::string& name, std::string& error) override {
-    return platform::FacetRef(o_, name, error);
+  platform::FieldResult Member(const std::string& name) override {
+    return platform::FacetRef(o_, name);
   }
   Object* AsObject() const override { return o_; }
 
@@ -120,11 +118,16 @@ std::string Answer(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-Json ParseArgument(const std::string& text) {
+Result<Json> ParseArgument(const std::string& text) {
   std::string error;
   Json j = platform::ParseJson(text, &error);
-  if (j.is_discarded()) throw Failure{"not JSON (" + error + "): " + platform::Excerpt(text)};
+  if (j.is_discarded()) return Fail("not JSON (" + error + "): " + platform::Excerpt(text));
   return j;
+}
+
+// A fault in one line: the first is the one that stopped the command.
+std::string FirstFault(const std::vector<std::string>& errors) {
+  return errors.empty() ? "failed" : errors.front();
 }
 
 }  // namespace
@@ -187,9 +190,8 @@ std::optional<std::string> Console::Execute(const std::string& line) {
   if (sleeping_ && !passesTime) CatchUp();
   std::string answer;
   try {
-    answer = Dispatch(command, rest);
-  } catch (const Failure& f) {
-    answer = "error: " + f.what;
+    Result<std::string> done = Dispatch(command, rest);
+    answer = done ? std::move(*done) : "error: " + FirstFault(done.errors());
   } catch (const nlohmann::json::exception&) {
     // The library's own text names its internals, not the player's input.
     answer = "error: the value cannot be read or shown as JSON";
@@ -257,121 +259,137 @@ std::string Console::CommandsHelp() {
   return text;
 }
 
-std::string Console::Dispatch(const std::string& command, const std::string& rest) {
+Result<std::string> Console::Dispatch(const std::string& command, const std::string& rest) {
   for (const Command& c : Commands())
     if (command == c.name) return (this->*c.run)(rest);
   std::string names;
   for (const Command& c : Commands()) names += (names.empty() ? "" : ", ") + std::string(c.name);
-  throw Failure{"unknown command \"" + command + "\" (" + names + ")"};
+  return Fail("unknown command \"" + command + "\" (" + names + ")");
 }
 
-std::unique_ptr<platform::FieldRef> Console::Resolve(const std::string& path) {
+platform::FieldResult Console::Resolve(const std::string& path) {
   app::Runtime& rt = game_->runtime();
   platform::Scene* scene = rt.scene();
-  std::vector<Step> steps = ParsePath(path);
+  Result<std::vector<Step>> parsed = ParsePath(path);
+  if (!parsed) return parsed.failure();
+  const std::vector<Step>& steps = *parsed;
   std::unique_ptr<platform::FieldRef> ref;
   std::string where = steps[0].name;
-  if (steps[0].isIndex) throw Failure{"a path starts with a component or #object"};
+  if (steps[0].isIndex) return Fail("a path starts with a component or #object");
   if (where[0] == '#') {
     Object* o = rt.FindObject(where.substr(1));
-    if (!o) throw Failure{"no object \"" + where + "\""};
+    if (!o) return Fail("no object \"" + where + "\"");
     ref = std::make_unique<ObjectRoot>(o);
   } else {
     platform::Component* c = scene ? scene->FindComponent(where) : nullptr;
-    if (!c) throw Failure{"no component \"" + where + "\" in scene " + (scene ? scene->name : "")};
+    if (!c) return Fail("no component \"" + where + "\" in scene " + (scene ? scene->name : ""));
     ref = std::make_unique<ComponentRoot>(c);
   }
   for (size_t i = 1; i < steps.size(); ++i) {
-    std::string error;
-    std::unique_ptr<platform::FieldRef> next =
-        steps[i].isIndex ? ref->Index(steps[i].index, error) : ref->Member(steps[i].name, error);
-    if (!next) throw Failure{where + ": " + error};
+    platform::FieldResult next =
+        steps[i].isIndex ? ref->Index(steps[i].index) : ref->Member(steps[i].name);
+    if (!next) return Fail(where + ": " + FirstFault(next.errors()));
     where += steps[i].isIndex ? "[" + std::to_string(steps[i].index) + "]" : "." + steps[i].name;
-    ref = std::move(next);
+    ref = std::move(*next);
   }
   return ref;
 }
 
-Object* Console::ResolveObject(const std::string& path) {
-  std::unique_ptr<platform::FieldRef> ref = Resolve(path);
-  Object* o = ref->AsObject();
-  if (!o) throw Failure{path + " is not a screen object"};
+Result<Object*> Console::ResolveObject(const std::string& path) {
+  platform::FieldResult ref = Resolve(path);
+  if (!ref) return ref.failure();
+  Object* o = (*ref)->AsObject();
+  if (!o) return Fail(path + " is not a screen object");
   return o;
 }
 
-std::string Console::Frames(const std::string& rest) {
+Result<std::string> Console::Frames(const std::string& rest) {
   std::string t = Trim(rest);
   if (t.empty() || t.size() > 12 || t.find_first_not_of("0123456789") != std::string::npos)
-    throw Failure{"expected a whole number of frames, found \"" + t + "\""};
+    return Fail("expected a whole number of frames, found \"" + t + "\"");
   RunFrames(std::stoll(t));
-  return "ok";
+  return std::string("ok");
 }
 
-std::string Console::Seconds(const std::string& rest) {
-  Json s = ParseArgument(rest);
-  if (!s.is_number() || s.get<double>() < 0 || s.get<double>() > 1e7)
-    throw Failure{"expected a number of seconds, found \"" + rest + "\""};
-  RunFrames(std::llround(s.get<double>() * fps_));
-  return "ok";
+Result<std::string> Console::Seconds(const std::string& rest) {
+  Result<Json> s = ParseArgument(rest);
+  if (!s) return s.failure();
+  if (!s->is_number() || s->get<double>() < 0 || s->get<double>() > 1e7)
+    return Fail("expected a number of seconds, found \"" + rest + "\"");
+  RunFrames(std::llround(s->get<double>() * fps_));
+  return std::string("ok");
 }
 
-std::string Console::PressObject(const std::string& rest) {
-  std::string why = game_->runtime().Press(ResolveObject(rest));
-  if (!why.empty()) throw Failure{why};
-  return "ok";
+Result<std::string> Console::PressObject(const std::string& rest) {
+  Result<Object*> o = ResolveObject(rest);
+  if (!o) return o.failure();
+  std::string why = game_->runtime().Press(*o);
+  if (!why.empty()) return Fail(why);
+  return std::string("ok");
 }
 
-std::string Console::SlideObject(const std::string& rest) {
+Result<std::string> Console::SlideObject(const std::string& rest) {
   auto [ref, value] = SplitWord(rest);
-  Json v = ParseArgument(value);
-  if (!v.is_number()) throw Failure{"expected a number, found \"" + value + "\""};
-  std::string why = game_->runtime().Slide(ResolveObject(ref), v.get<float>());
-  if (!why.empty()) throw Failure{why};
-  return "ok";
+  Result<Json> v = ParseArgument(value);
+  if (!v) return v.failure();
+  if (!v->is_number()) return Fail("expected a number, found \"" + value + "\"");
+  Result<Object*> o = ResolveObject(ref);
+  if (!o) return o.failure();
+  std::string why = game_->runtime().Slide(*o, v->get<float>());
+  if (!why.empty()) return Fail(why);
+  return std::string("ok");
 }
 
-std::string Console::TypeText(const std::string& rest) {
+Result<std::string> Console::TypeText(const std::string& rest) {
   // TEXT is the rest of the line as typed, spaces included.
   auto [ref, text] = SplitWord(rest);
-  std::string why = game_->runtime().Enter(ResolveObject(ref), text);
-  if (!why.empty()) throw Failure{why};
-  return "ok";
+  Result<Object*> o = ResolveObject(ref);
+  if (!o) return o.failure();
+  std::string why = game_->runtime().Enter(*o, text);
+  if (!why.empty()) return Fail(why);
+  return std::string("ok");
 }
 
-std::string Console::Call(const std::string& rest) {
+Result<std::string> Console::Call(const std::string& rest) {
   auto [path, arg] = SplitWord(rest);
   size_t dot = path.rfind('.');
-  if (dot == std::string::npos) throw Failure{"expected PATH.OPERATION"};
+  if (dot == std::string::npos) return Fail("expected PATH.OPERATION");
   std::string op = path.substr(dot + 1);
-  std::unique_ptr<platform::FieldRef> target = Resolve(path.substr(0, dot));
+  platform::FieldResult target = Resolve(path.substr(0, dot));
+  if (!target) return target.failure();
   Json args = Json::array();
-  if (Object* o = target->AsObject()) {
-    if (op != "SetActive") throw Failure{"an object has only SetActive"};
-    Json v = ParseArgument(arg);
-    if (!v.is_boolean()) throw Failure{"SetActive takes true or false"};
-    o->SetActive(v.get<bool>());
-    return "ok";
+  if (Object* o = (*target)->AsObject()) {
+    if (op != "SetActive") return Fail("an object has only SetActive");
+    Result<Json> v = ParseArgument(arg);
+    if (!v) return v.failure();
+    if (!v->is_boolean()) return Fail("SetActive takes true or false");
+    o->SetActive(v->get<bool>());
+    return std::string("ok");
   }
-  platform::Component* c = target->AsComponent();
-  if (!c) throw Failure{path.substr(0, dot) + " is not a component"};
+  platform::Component* c = (*target)->AsComponent();
+  if (!c) return Fail(path.substr(0, dot) + " is not a component");
   const platform::OpInfo* info = c->type()->FindOperation(op);
-  if (!info) throw Failure{c->id() + " has no operation \"" + op + "\""};
+  if (!info) return Fail(c->id() + " has no operation \"" + op + "\"");
   if (!arg.empty()) {
-    Json v = ParseArgument(arg);
-    if (info->params.size() > 1 && v.is_array())
-      args = v;
+    Result<Json> v = ParseArgument(arg);
+    if (!v) return v.failure();
+    if (info->params.size() > 1 && v->is_array())
+      args = std::move(*v);
     else
-      args.push_back(v);
+      args.push_back(std::move(*v));
   }
-  std::string error;
-  Json result = info->invoke(*c, args, error);
-  if (!error.empty()) throw Failure{c->id() + "." + op + ": " + error};
-  return result.is_null() ? "ok" : Answer(result);
+  Result<Json> result = info->invoke(*c, args);
+  if (!result) return Fail(c->id() + "." + op + ": " + FirstFault(result.errors()));
+  return result->is_null() ? std::string("ok") : Answer(*result);
 }
 
-std::string Console::Get(const std::string& rest) { return Answer(Resolve(rest)->Get()); }
+Result<std::string> Console::Get(const std::string& rest) {
+  platform::FieldResult ref = Resolve(rest);
+  if (!ref) return ref.failure();
+  return Answer((*ref)->Get());
+}
 
-std::string Console::Set(const std::string& rest) {
+Result<std::string> Console::Set(const std::string& rest) {
   auto [path, value] = SplitWord(rest);
   app::Runtime& rt = game_->runtime();
   platform::Scene* scene = rt.scene();
@@ -380,22 +398,26 @@ std::string Console::Set(const std::string& rest) {
   ctx.findComponent = [scene](const std::string& id) {
     return scene ? scene->FindComponent(id) : nullptr;
   };
-  std::string why = Resolve(path)->Set(ParseArgument(value), ctx);
-  if (!why.empty()) throw Failure{why};
-  return "ok";
+  platform::FieldResult ref = Resolve(path);
+  if (!ref) return ref.failure();
+  Result<Json> v = ParseArgument(value);
+  if (!v) return v.failure();
+  Result<> set = (*ref)->Set(*v, ctx);
+  if (!set) return Fail(FirstFault(set.errors()));
+  return std::string("ok");
 }
 
-std::string Console::Status(const std::string&) {
+Result<std::string> Console::Status(const std::string&) {
   Object* box = game_->runtime().FindObject("statusBox");
   return Answer(Json(box ? box->text() : ""));
 }
 
-std::string Console::SceneName(const std::string&) {
+Result<std::string> Console::SceneName(const std::string&) {
   platform::Scene* scene = game_->runtime().scene();
   return Answer(Json(scene ? scene->name : ""));
 }
 
-std::string Console::Event(const std::string& rest) {
+Result<std::string> Console::Event(const std::string& rest) {
   app::Runtime& rt = game_->runtime();
   std::string e = Trim(rest);
   if (e == "pause")
@@ -410,85 +432,86 @@ std::string Console::Event(const std::string& rest) {
     rt.QuitApplication();
     finished_ = true;
   } else
-    throw Failure{"unknown event \"" + e + "\" (pause, resume, blur, focus, quit)"};
-  return "ok";
+    return Fail("unknown event \"" + e + "\" (pause, resume, blur, focus, quit)");
+  return std::string("ok");
 }
 
-std::string Console::Prefs(const std::string& rest) {
+Result<std::string> Console::Prefs(const std::string& rest) {
   auto [verb, tail] = SplitWord(rest);
   auto [key, text] = SplitWord(tail);
   platform::PrefsStore& prefs = game_->prefs();
-  if (key.empty()) throw Failure{"prefs " + verb + " needs a key"};
-  if (verb == "has") return prefs.HasKey(key) ? "true" : "false";
+  if (key.empty()) return Fail("prefs " + verb + " needs a key");
+  if (verb == "has") return std::string(prefs.HasKey(key) ? "true" : "false");
   if (verb == "get") {
     std::optional<std::string> v = prefs.GetString(key);
-    return v ? Answer(Json(*v)) : "null";
+    return v ? Answer(Json(*v)) : std::string("null");
   }
   if (verb == "set") {
     // TEXT is the rest of the line as typed, spaces included.
     size_t at = tail.find(key) + key.size();
     std::string value = at < tail.size() ? tail.substr(at + 1) : "";
     prefs.SetString(key, value);
-    return "ok";
+    return std::string("ok");
   }
   if (verb == "delete") {
     prefs.DeleteKey(key);
-    return "ok";
+    return std::string("ok");
   }
-  throw Failure{"unknown prefs command \"" + verb + "\" (has, get, set, delete)"};
+  return Fail("unknown prefs command \"" + verb + "\" (has, get, set, delete)");
 }
 
-std::string Console::Export(const std::string&) {
+Result<std::string> Console::Export(const std::string&) {
   // The life as last saved, which is what another device would continue.
   std::string code;
   const ::game::LifeCodeResult r = ::game::LifeCode::Export(game_->prefs(), code);
-  if (!r.ok()) throw Failure{::game::LifeCode::Describe(r)};
+  if (!r.ok()) return Fail(::game::LifeCode::Describe(r));
   return Json(code).dump();
 }
 
-std::string Console::Import(const std::string& rest) {
+Result<std::string> Console::Import(const std::string& rest) {
   // The life being played would save itself over the imported one.
   platform::Scene* scene = game_->runtime().scene();
   if (scene && scene->name != "MainMenu")
-    throw Failure{"import from the main menu: the life being played would save over it"};
+    return Fail("import from the main menu: the life being played would save over it");
   const ::game::LifeCodeResult r = ::game::LifeCode::Import(game_->prefs(), rest);
-  if (!r.ok()) throw Failure{::game::LifeCode::Describe(r)};
-  return "ok";
+  if (!r.ok()) return Fail(::game::LifeCode::Describe(r));
+  return std::string("ok");
 }
 
-std::string Console::Rng(const std::string& rest) {
+Result<std::string> Console::Rng(const std::string& rest) {
   auto [source, values] = SplitWord(rest);
   platform::ScriptedRandom* target = source == "fresh"    ? &game_->freshRandom()
                                      : source == "engine" ? &game_->engineRandom()
                                                           : nullptr;
-  if (!target) throw Failure{"unknown random source \"" + source + "\" (fresh, engine)"};
+  if (!target) return Fail("unknown random source \"" + source + "\" (fresh, engine)");
   std::istringstream in(values);
   std::string word;
   std::vector<double> parsed;
   while (in >> word) {
-    Json v = ParseArgument(word);
-    if (!v.is_number()) throw Failure{"not a number: " + word};
-    parsed.push_back(v.get<double>());
+    Result<Json> v = ParseArgument(word);
+    if (!v) return v.failure();
+    if (!v->is_number()) return Fail("not a number: " + word);
+    parsed.push_back(v->get<double>());
   }
-  if (parsed.empty()) throw Failure{"rng " + source + " needs at least one value"};
+  if (parsed.empty()) return Fail("rng " + source + " needs at least one value");
   for (double v : parsed) target->Enqueue(v);
-  return "ok";
+  return std::string("ok");
 }
 
-std::string Console::Log(const std::string&) {
+Result<std::string> Console::Log(const std::string&) {
   Json lines = Json::array();
   for (auto& l : game_->log().Take()) lines.push_back(l);
   return Answer(lines);
 }
 
-std::string Console::Dump(const std::string&) {
+Result<std::string> Console::Dump(const std::string&) {
   Json all = Json::object();
   if (platform::Scene* scene = game_->runtime().scene())
     for (auto& c : scene->components) all[c->id()] = platform::ComponentDump(*c);
   return Answer(all);
 }
 
-std::string Console::Help(const std::string&) {
+Result<std::string> Console::Help(const std::string&) {
   Json lines = Json::array();
   for (const Command& c : Commands()) lines.push_back(Usage(c) + ": " + c.answers);
   return lines.dump();

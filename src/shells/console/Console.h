@@ -11,10 +11,12 @@
 
 #include "app/Game.h"
 #include "app/Options.h"
+#include "platform/Result.h"
 
 namespace platform {
 class FieldRef;
 class Object;
+using FieldResult = Result<std::unique_ptr<FieldRef>>;
 }  // namespace platform
 
 namespace console {
@@ -49,7 +51,8 @@ class Console {
     const char* name;
     const char* arguments;  // "" when it takes none
     const char* answers;
-    std::string (Console::*run)(const std::string& rest);
+    // The answer, or why the command failed (printed as `error: <why>`).
+    platform::Result<std::string> (Console::*run)(const std::string& rest);
   };
   static std::span<const Command> Commands();
   static std::string Usage(const Command& command);  // "frames N"
@@ -57,32 +60,32 @@ class Console {
   static std::string CommandsHelp();
 
  private:
-  std::string Dispatch(const std::string& command, const std::string& rest);
+  platform::Result<std::string> Dispatch(const std::string& command, const std::string& rest);
   void RunFrames(long long n);
   // One frame standing for `frames` frames of 1/fps.
   void Advance(long long frames);
   void CatchUp();
-  std::unique_ptr<platform::FieldRef> Resolve(const std::string& path);
-  platform::Object* ResolveObject(const std::string& path);
+  platform::FieldResult Resolve(const std::string& path);
+  platform::Result<platform::Object*> ResolveObject(const std::string& path);
 
-  std::string Frames(const std::string& rest);
-  std::string Seconds(const std::string& rest);
-  std::string PressObject(const std::string& rest);
-  std::string SlideObject(const std::string& rest);
-  std::string TypeText(const std::string& rest);
-  std::string Call(const std::string& rest);
-  std::string Get(const std::string& rest);
-  std::string Set(const std::string& rest);
-  std::string Status(const std::string& rest);
-  std::string SceneName(const std::string& rest);
-  std::string Event(const std::string& rest);
-  std::string Prefs(const std::string& rest);
-  std::string Export(const std::string& rest);
-  std::string Import(const std::string& rest);
-  std::string Rng(const std::string& rest);
-  std::string Log(const std::string& rest);
-  std::string Dump(const std::string& rest);
-  std::string Help(const std::string& rest);
+  platform::Result<std::string> Frames(const std::string& rest);
+  platform::Result<std::string> Seconds(const std::string& rest);
+  platform::Result<std::string> PressObject(const std::string& rest);
+  platform::Result<std::string> SlideObject(const std::string& rest);
+  platform::Result<std::string> TypeText(const std::string& rest);
+  platform::Result<std::string> Call(const std::string& rest);
+  platform::Result<std::string> Get(const std::string& rest);
+  platform::Result<std::string> Set(const std::string& rest);
+  platform::Result<std::string> Status(const std::string& rest);
+  platform::Result<std::string> SceneName(const std::string& rest);
+  platform::Result<std::string> Event(const std::string& rest);
+  platform::Result<std::string> Prefs(const std::string& rest);
+  platform::Result<std::string> Export(const std::string& rest);
+  platform::Result<std::string> Import(const std::string& rest);
+  platform::Result<std::string> Rng(const std::string& rest);
+  platform::Result<std::string> Log(const std::string& rest);
+  platform::Result<std::string> Dump(const std::string& rest);
+  platform::Result<std::string> Help(const std::string& rest);
 
   std::unique_ptr<app::Game> game_;
   int fps_;

@@ -38,8 +38,12 @@ inline std::unique_ptr<app::Game> StartFrameWorkload(std::unique_ptr<platform::A
       error = "the first scene has no MenuController.StartNewGame";
       return nullptr;
     }
-    start->invoke(*menu, platform::Json::array(), error);
-    if (!error.empty()) return nullptr;
+    if (const platform::Result<platform::Json> started =
+            start->invoke(*menu, platform::Json::array());
+        !started) {
+      error = started.error();
+      return nullptr;
+    }
     for (int i = 0; i < 5; ++i) rt.Frame(kWorkloadFrameSeconds);
     if (!rt.scene() || rt.scene()->name != "GameScene") {
       error = "StartNewGame did not reach the game scene";
