@@ -2,6 +2,7 @@
 
 #include "core/StatusBox.h"
 #include "frontend/MenuController.h"
+#include "shops/Specifications.h"
 
 namespace game {
 
@@ -68,6 +69,18 @@ void CatalogueShop::PayDollars(int32_t cost) const {
   if (!game_) return;
   TakeDollars(cost);
   Show(Charge(cost, game_->CurrencyDOLLAR));
+}
+
+void CatalogueShop::ChargeSubscription(Currency currency, int32_t fee, float health, float satiety,
+                                       float mood) const {
+  if (!game_) return;
+  const bool dollars = currency == Currency::Dollars;
+  if (dollars)
+    TakeDollars(fee);
+  else
+    TakeRoubles(fee);
+  Specifications::AddVitals(game_, health, satiety, mood);
+  Show(Charge(fee, dollars ? game_->CurrencyDOLLAR : game_->CurrencyRUB));
 }
 
 void CatalogueShop::Show(const std::string& message) const { ShowStatus(statusBox_, message); }

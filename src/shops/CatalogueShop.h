@@ -15,9 +15,12 @@
 //
 //   void TransportController::BuyBtton(int32_t index) {
 //     CatalogueShop shop(gameController, statusBox, thingsController);
-//     const ItemTransport* e = shop.Entry(services(), shopTransport, index,
-//     "TransportController.BuyBtton"); if (!e) return; const int32_t cost = e->cost; if
-//     (!shop.CanPayRoubles(cost)) return; if (e->buyTent)
+//     const ItemTransport* e =
+//         shop.Entry(services(), shopTransport, index, "TransportController.BuyBtton");
+//     if (!e) return;
+//     const int32_t cost = e->cost;
+//     if (!shop.CanPayRoubles(cost)) return;
+//     if (e->buyTent)
 //       shop.Settle(*e, cost, kGrants, {thingsController->Tent, gameController->BuyTent});
 //     ...
 //   }
@@ -169,6 +172,13 @@ class CatalogueShop {
   void PayDollars(int32_t cost) const;
   void TakeRoubles(int32_t cost) const;
   void TakeDollars(int32_t cost) const;
+
+  // A subscription's day (the gym, the trainer, the secret drink): the fee taken whatever the
+  // balance (a debt starts the end-of-life countdown), its effect on the bars, then the charge
+  // shown as Pay does.
+  enum class Currency { Roubles, Dollars };
+  void ChargeSubscription(Currency currency, int32_t fee, float health, float satiety,
+                          float mood) const;
 
   // Grants: sets every possession flag of `pairs` whose switch `entry` has.
   template <class Item>

@@ -172,13 +172,10 @@ void HealthController::Subscription(int32_t index, bool ItemHealth::*kind, bool&
                                     const char* where) {
   const ItemHealth* e = CatalogueShop::Entry(services(), shopHealth, index, where);
   if (!e || !gameController || !(e->*kind) || !purchased) return;
-  // The fee is taken whatever the balance; a debt starts the end-of-life countdown.
-  CatalogueShop::Add(gameController->MoneyValue, -int64_t{e->cost});
-  Specifications::AddVital(gameController, methods::healthbar, e->health);
-  Specifications::AddVital(gameController, methods::satietybar, -e->satiety);
-  Specifications::AddVital(gameController, methods::moodbar, e->mood);
+  // Exercise makes one hungry: the entry's satiety is what the day costs.
   CatalogueShop(gameController, statusBox)
-      .Show(CatalogueShop::Charge(e->cost, gameController->CurrencyRUB));
+      .ChargeSubscription(CatalogueShop::Currency::Roubles, e->cost, e->health, -e->satiety,
+                          e->mood);
   services().Log(std::string(where) + ": - " + platform::ToText(e->cost));
 }
 

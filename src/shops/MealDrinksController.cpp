@@ -180,12 +180,9 @@ void MealDrinksController::BuySecretDrink(int32_t index) {
   const Item* e = CatalogueShop::Entry(services(), shopMealDrinks, index,
                                        "MealDrinksController.BuySecretDrink");
   if (!e || !gameController || !e->SecretDrinks || !isSecretDrinkPurchased) return;
-  CatalogueShop::Add(gameController->DollarsValue, -int64_t{e->costDollar});
-  Specifications::AddVital(gameController, methods::healthbar, e->health);
-  Specifications::AddVital(gameController, methods::satietybar, e->satiety);
-  Specifications::AddVital(gameController, methods::moodbar, e->mood);
   CatalogueShop(gameController, statusBox)
-      .Show(CatalogueShop::Charge(e->costDollar, gameController->CurrencyDOLLAR));
+      .ChargeSubscription(CatalogueShop::Currency::Dollars, e->costDollar, e->health, e->satiety,
+                          e->mood);
   services().Log("Секретный напиток: - " + platform::ToText(e->costDollar) + "$");
 }
 
@@ -193,9 +190,7 @@ void MealDrinksController::BuyBar(int32_t index) {
   const Item* e =
       CatalogueShop::Entry(services(), shopMealDrinks, index, "MealDrinksController.BuyBar");
   if (!e || !gameController || !e->buyBar || !isBarPurchased) return;
-  Specifications::AddVital(gameController, methods::healthbar, e->health);
-  Specifications::AddVital(gameController, methods::satietybar, e->satiety);
-  Specifications::AddVital(gameController, methods::moodbar, e->mood);
+  Specifications::AddVitals(gameController, e->health, e->satiety, e->mood);
   CatalogueShop::Add(gameController->BottlesValue, e->bottles);
   CatalogueShop::Add(gameController->MoneyValue, e->money);
   CatalogueShop(gameController, statusBox).Show(BarMessage(*e, *gameController));

@@ -68,6 +68,12 @@ void Specifications::AddVital(GameController* game, methods target, float amount
     image->SetFillAmount(image->fillAmount() + amount);
 }
 
+void Specifications::AddVitals(GameController* game, float health, float satiety, float mood) {
+  AddVital(game, methods::healthbar, health);
+  AddVital(game, methods::satietybar, satiety);
+  AddVital(game, methods::moodbar, mood);
+}
+
 int32_t Specifications::RandomBetween(platform::RandomSource& random, int32_t min, int32_t max) {
   // The engine's whole-number draw leaves out its upper bound; a range from the scene means both
   // ends. At the very top of the type the bound cannot be raised, and is left out instead.

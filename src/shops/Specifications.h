@@ -153,6 +153,9 @@ class Specifications : public platform::Component {
   static platform::Object* VitalImage(GameController* game, methods target);
   // Adds `amount` to a vital value; the bar's image keeps it within 0..1.
   static void AddVital(GameController* game, methods target, float amount);
+  // The three in their usual order: health, satiety, mood. Draws for the amounts are made before
+  // the call, one statement each, so that their order is the rules' and not the compiler's.
+  static void AddVitals(GameController* game, float health, float satiety, float mood);
   // A whole number from `min` to `max`, both ends included (just `min` when max < min).
   static int32_t RandomBetween(platform::RandomSource& random, int32_t min, int32_t max);
 
