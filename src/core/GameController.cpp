@@ -43,12 +43,9 @@ constexpr const char* kNotSavedMessageKey = "Core.LifeNotSaved";
 constexpr const char* kNotSetAsideMessageKey = "Core.SaveNotSetAside";
 
 // Why a save failed, in the game's words.
-const std::array<std::pair<platform::SaveFault, const char*>, 4> kSaveFaultKeys = {{
-    {platform::SaveFault::NoSpace, "Core.SaveFault.NoSpace"},
-    {platform::SaveFault::NotAllowed, "Core.SaveFault.NotAllowed"},
-    {platform::SaveFault::KeptAside, "Core.SaveFault.KeptAside"},
-    {platform::SaveFault::Failed, "Core.SaveFault.Failed"},
-}};
+constexpr platform::SaveFault kSaveFaults[] = {
+    platform::SaveFault::NoSpace, platform::SaveFault::NotAllowed, platform::SaveFault::KeptAside,
+    platform::SaveFault::Failed};
 constexpr int32_t kCountdown = 10000;
 
 struct Message {
@@ -168,7 +165,7 @@ std::string CheckMessageKeys(const platform::Services& services) {
   keys.push_back(kSetAsideMessageKey);
   keys.push_back(kNotSavedMessageKey);
   keys.push_back(kNotSetAsideMessageKey);
-  for (const auto& [fault, key] : kSaveFaultKeys) keys.push_back(key);
+  for (platform::SaveFault fault : kSaveFaults) keys.push_back(platform::SaveFaultKey(fault));
   for (const std::string& key : keys)
     for (const char* language : {"Russian", "English"})
       if (!services.localization().Has(language, key))
@@ -202,9 +199,8 @@ std::string Lookup(const platform::Services& services, const std::string& key) {
 // "The life was not saved: there is no room left to save it".
 std::string WhyNotSaved(const platform::Services& services, const std::string& messageKey,
                         platform::SaveFault fault) {
-  for (const auto& [kind, key] : kSaveFaultKeys)
-    if (kind == fault) return Lookup(services, messageKey) + ": " + Lookup(services, key);
-  return Lookup(services, messageKey);
+  if (fault == platform::SaveFault::None) return Lookup(services, messageKey);
+  return Lookup(services, messageKey) + ": " + Lookup(services, platform::SaveFaultKey(fault));
 }
 
 }  // namespace

@@ -54,6 +54,22 @@ void MemoryPrefsStore::DeleteKey(const std::string& key) {
     if (at > place) --at;
 }
 
+const char* SaveFaultKey(SaveFault fault) {
+  switch (fault) {
+    case SaveFault::NoSpace:
+      return "Core.SaveFault.NoSpace";
+    case SaveFault::NotAllowed:
+      return "Core.SaveFault.NotAllowed";
+    case SaveFault::KeptAside:
+      return "Core.SaveFault.KeptAside";
+    case SaveFault::Failed:
+      return "Core.SaveFault.Failed";
+    case SaveFault::None:
+      break;
+  }
+  return "";
+}
+
 int FileCalls::Open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 ssize_t FileCalls::Write(int fd, const void* data, size_t size) { return ::write(fd, data, size); }
 int FileCalls::Fsync(int fd) { return ::fsync(fd); }
@@ -291,6 +307,7 @@ bool FilePrefsStore::SetAside(const std::string& reason) {
   int error = EEXIST;
   if (!Exists(aside)) {
     if (std::rename(path_.c_str(), aside.c_str()) == 0) {
+      keptAside_ = aside;
       lastError_ = "prefs: " + path_ + " " + reason + "; renamed it to " + aside +
                    " and started with an empty store";
       if (log_) log_->Write(lastError_);
@@ -299,6 +316,7 @@ bool FilePrefsStore::SetAside(const std::string& reason) {
     error = errno;
   }
   mayWrite_ = false;
+  saveFault_ = SaveFault::KeptAside;
   lastError_ = "prefs: " + path_ + " " + reason + "; cannot rename it aside (" + ErrorText(error) +
                "), so it will not be overwritten";
   if (log_) log_->Write(lastError_);

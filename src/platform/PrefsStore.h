@@ -22,6 +22,9 @@ enum class SaveFault {
   Failed,      // anything else: the disk failed to write or sync it
 };
 
+// The text key of the game's own words for a fault ("Core.SaveFault.NoSpace"); "" for None.
+const char* SaveFaultKey(SaveFault fault);
+
 class PrefsStore {
  public:
   virtual ~PrefsStore() = default;
@@ -34,8 +37,12 @@ class PrefsStore {
   virtual bool Save() = 0;
   // What went wrong last, in opening or saving; empty when nothing has.
   virtual std::string lastError() const = 0;
-  // Why the last Save() failed; None after one that succeeded.
+  // Why the last Save() failed; None after one that succeeded. Before any Save(), why every save
+  // will fail, when that is already known (a store that cannot be written over).
   virtual SaveFault lastSaveFault() const = 0;
+  // Where an unreadable store was moved when it was opened ("" when it was not): the game began
+  // without it.
+  virtual std::string keptAside() const { return ""; }
 };
 
 // Keeps the keys in memory only, in the order they were first set; Save() always succeeds.
@@ -89,6 +96,7 @@ class FilePrefsStore : public MemoryPrefsStore {
   explicit FilePrefsStore(std::string path, DebugLog* log = nullptr);
   FilePrefsStore(std::string path, FileCalls& calls, DebugLog* log = nullptr);
   bool Save() override;
+  std::string keptAside() const override { return keptAside_; }
   const std::string& path() const { return path_; }
 
   // $XDG_DATA_HOME/streetlife/prefs.json, else ~/.local/share/streetlife/prefs.json.
@@ -103,6 +111,7 @@ class FilePrefsStore : public MemoryPrefsStore {
   FileCalls& calls_;
   DebugLog* log_;
   bool mayWrite_ = true;  // false while an unreadable store could not be set aside
+  std::string keptAside_;
 };
 
 }  // namespace platform

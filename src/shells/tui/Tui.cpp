@@ -20,6 +20,7 @@
 #include "platform/Object.h"
 #include "platform/PrefsStore.h"
 #include "platform/Scene.h"
+#include "shells/common/SaveTrouble.h"
 #include "shells/tui/FileShare.h"
 #include "shells/tui/Input.h"
 #include "shells/tui/Terminal.h"
@@ -243,7 +244,7 @@ void Shell::RunFrame(float seconds) {
 
 void Shell::Draw(bool force) {
   double now = Now();
-  std::string message = game_.prefs().lastError();
+  std::string message = shells::SaveTrouble(game_.prefs(), game_.services().localization());
   if (message.empty() && now < sceneMessageUntil_) message = sceneMessage_;
   if (message != message_) {
     message_ = message;
@@ -449,7 +450,9 @@ void Shell::Run() {
   }
   // However the game ends, it ends through its own quit handling, which saves the life.
   rt.QuitApplication();
-  if (!game_.prefs().Save()) farewell = game_.prefs().lastError();
+  if (!game_.prefs().Save())
+    farewell = shells::SaveTrouble(game_.prefs(), game_.services().localization()) + " (" +
+               game_.prefs().lastError() + ")";
 }
 
 }  // namespace

@@ -12,29 +12,30 @@
 #include "platform/Object.h"
 #include "platform/PrefsStore.h"
 #include "platform/Scene.h"
+#include "shells/common/SaveTrouble.h"
 #include "shells/common/Screen.h"
 
 namespace web {
 
 using platform::Json;
 using platform::Object;
-
-std::string ShellText(const platform::LocalizationTable& table, const std::string& key,
-                      const std::string& fallback) {
-  if (!table.Has(table.language(), key)) return fallback;
-  try {
-    return table.Get(key);
-  } catch (const std::exception&) {
-    return fallback;
-  }
-}
+using shells::ShellText;
 
 namespace {
 
-std::string WithDetail(const std::string& pattern, const std::string& detail) {
-  size_t at = pattern.find("{0}");
-  if (at == std::string::npos) return pattern + " " + detail;
-  return pattern.substr(0, at) + detail + pattern.substr(at + 3);
+// The browser's own name for what went wrong ("QuotaExceededError"), the part of the store's
+// reason worth showing beside the game's words: whoever reports the trouble can name it.
+std::string ErrorName(const std::string& error) {
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  for (size_t at = error.find("Error"); at != std::string::npos; at = error.find("Error", at + 1)) {
+    size_t start = at;
+    while (start > 0 && letter(error[start - 1])) --start;
+    const size_t end = at + 5;
+    if (start < at && error[start] >= 'A' && error[start] <= 'Z' &&
+        (end == error.size() || !letter(error[end])))
+      return error.substr(start, end - start);
+  }
+  return "";
 }
 
 // The page's <html lang>: screen readers pick their voice by it.
@@ -113,11 +114,10 @@ std::string Bridge::Dump(const Json& j) const {
 Json Bridge::Notice() const {
   const platform::LocalizationTable& texts = game_->services().localization();
   Json n = Json::object();
-  n["save"] =
-      saveError_.empty()
-          ? std::string()
-          : WithDetail(ShellText(texts, "Web.SaveFailed", "The game could not be saved: {0}"),
-                       saveError_);
+  std::string save = shells::SaveTrouble(game_->prefs(), texts);
+  if (const std::string name = ErrorName(saveError_); !save.empty() && !name.empty())
+    save += " (" + name + ")";
+  n["save"] = save;
   n["error"] = sceneError_;
   n["quit"] = quit_;
   n["lang"] = LanguageTag(texts.language());
@@ -164,8 +164,10 @@ void Bridge::AfterInput() {
 
 std::string Bridge::Report() {
   if (!game_) return "";
-  if (std::string storeError = game_->prefs().lastError(); storeError != saveError_) {
+  if (std::string storeError = game_->prefs().lastError();
+      storeError != saveError_ || game_->prefs().lastSaveFault() != saveFault_) {
     saveError_ = std::move(storeError);
+    saveFault_ = game_->prefs().lastSaveFault();
     ++noticeRevision_;
   }
   if (const std::string& language = game_->services().localization().language();

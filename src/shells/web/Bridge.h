@@ -95,15 +95,12 @@ class Bridge {
   uint64_t reported_ = 0;  // the newest object revision the renderer has
 
   std::string saveError_;  // the store's lastError() as last reported
+  platform::SaveFault saveFault_ = platform::SaveFault::None;  // and its lastSaveFault()
   std::string sceneError_;
   std::string language_;  // the table's language as last reported
   bool quit_ = false;
   double planned_ = 0;  // the wait asked for after the last frame
   uint64_t noticeRevision_ = 1, noticeReported_ = 0;
 };
-
-// The game's text for `key` in the current language, or `fallback` when the table lacks it.
-std::string ShellText(const platform::LocalizationTable& table, const std::string& key,
-                      const std::string& fallback);
 
 }  // namespace web

@@ -103,6 +103,7 @@ LocalStoragePrefs::LocalStoragePrefs(std::string prefix) : prefix_(std::move(pre
   if (!available_) {
     lastError_ = "the browser's storage cannot be used (" + StorageError() +
                  "); nothing will be kept after this page closes";
+    saveFault_ = platform::SaveFault::NotAllowed;
     streetlife_storage_done();
     return;
   }

@@ -217,18 +217,26 @@ TEST_F(BridgeTest, QuittingRunsTheQuitOnceAndEndsInput) {
 class FailingStore : public platform::MemoryPrefsStore {
  public:
   bool fail = true;
+  std::string error = "QuotaExceededError: the quota has been exceeded";
+  platform::SaveFault fault = platform::SaveFault::None;
   bool Save() override {
-    lastError_ = fail ? "QuotaExceededError: the quota has been exceeded" : "";
+    lastError_ = fail ? error : "";
+    saveFault_ = fail ? fault : platform::SaveFault::None;
     return !fail;
   }
 };
 
-TEST(BridgeNotices, AFailedSaveIsShownUntilASaveWorks) {
+std::unique_ptr<web::Bridge> BridgeOn(std::unique_ptr<FailingStore> store) {
   app::GameOptions o = FixtureOptions();
+  o.prefs = std::move(store);
+  return std::make_unique<web::Bridge>(std::move(o));
+}
+
+TEST(BridgeNotices, AFailedSaveIsShownUntilASaveWorks) {
   auto store = std::make_unique<FailingStore>();
   FailingStore* s = store.get();
-  o.prefs = std::move(store);
-  web::Bridge bridge(std::move(o));
+  std::unique_ptr<web::Bridge> on = BridgeOn(std::move(store));
+  web::Bridge& bridge = *on;
   Json first = Parse(bridge.Frame(0));
   EXPECT_EQ(first["notice"]["save"], "");
 
@@ -243,6 +251,27 @@ TEST(BridgeNotices, AFailedSaveIsShownUntilASaveWorks) {
   s->Save();
   r = Parse(bridge.Frame(1.0 / 60));
   EXPECT_EQ(r["notice"]["save"], "");
+}
+
+// The browser's full storage as the web store reports it: the notice is the game's own words,
+// with the browser's name for the error beside them and none of the store's English sentence.
+TEST(BridgeNotices, AFullStorageIsToldInTheGamesWords) {
+  auto store = std::make_unique<FailingStore>();
+  FailingStore* s = store.get();
+  s->error =
+      "the browser's storage refused to save (QuotaExceededError: The quota has been exceeded.)";
+  s->fault = platform::SaveFault::NoSpace;
+  std::unique_ptr<web::Bridge> on = BridgeOn(std::move(store));
+  web::Bridge& bridge = *on;
+  Parse(bridge.Frame(0));
+  s->Save();
+  const std::string text = Parse(bridge.Frame(1.0 / 60))["notice"]["save"].get<std::string>();
+  EXPECT_EQ(text.rfind("The game could not be saved: ", 0), 0u) << text;
+  EXPECT_EQ(text.find("refused"), std::string::npos) << text;
+  EXPECT_EQ(text.find("quota has been"), std::string::npos) << text;
+  const std::string tag = " (QuotaExceededError)";
+  ASSERT_GT(text.size(), tag.size()) << text;
+  EXPECT_EQ(text.substr(text.size() - tag.size()), tag) << text;
 }
 
 TEST(BridgeNotices, AGameThatCannotStartKeepsTheReason) {
