@@ -40,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   assets.input.assign(reinterpret_cast<const char*>(data), size);
   platform::SceneSource source;
   source.assets = &assets;
+  // The real scenes a fuzzed file includes are the same every time: parsed once.
+  static platform::SceneDocuments documents;
+  source.documents = &documents;
   source.services = &c.game().services();
   source.findType = [](const std::string& type) { return platform::Registry::Global().Find(type); };
   source.lookupKey = [&texts](const std::string& key, std::string& out) {

@@ -34,6 +34,7 @@ void Runtime::Start(const std::string& sceneName) { Switch(sceneName); }
 void Runtime::Switch(const std::string& name) {
   platform::SceneSource source;
   source.assets = &services_.assets();
+  source.documents = documents_.get();
   source.services = &services_;
   source.findType = [](const std::string& type) { return platform::Registry::Global().Find(type); };
   source.lookupKey = [this](const std::string& key, std::string& out) {

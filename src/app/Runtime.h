@@ -28,6 +28,9 @@ class Runtime : public platform::Engine {
 
   // Builds the first scene and creates its components. Throws platform::SceneError.
   void Start(const std::string& sceneName);
+  // From now on the scene files are parsed once and kept (platform::SceneDocuments): for a
+  // harness that builds the game scene once per input.
+  void KeepParsedScenes() { documents_ = std::make_unique<platform::SceneDocuments>(); }
 
   // One frame: ad events → before-first-frame steps → per-frame steps → due routine steps → a
   // pending scene load. Throws platform::SceneError when the scene to load is broken (the
@@ -102,6 +105,7 @@ class Runtime : public platform::Engine {
   platform::Services& services_;
   std::string systemLanguage_;
   std::unique_ptr<platform::Scene> scene_;
+  std::unique_ptr<platform::SceneDocuments> documents_;
   std::vector<std::unique_ptr<platform::Object>> persistent_;
   std::vector<std::unique_ptr<platform::Object>> layers_;
   std::vector<platform::InputObserver*> inputObservers_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Json.h"
 #include "platform/Object.h"
 #include "platform/Result.h"
 
@@ -50,9 +51,27 @@ class Scene {
   std::unordered_map<std::string, Object*> objects_;
 };
 
+// Scene files as parsed, kept for a game that builds the same scenes over and over (a fuzzer's
+// target, one build per input): a file is parsed again only when its text changed. A player's
+// game keeps none; the parsed values would outweigh the time they save.
+class SceneDocuments {
+ public:
+  struct Document {
+    std::string text;
+    Json value;  // discarded when the text is not JSON, with `error` saying why
+    std::string error;
+  };
+  // The parse of `text`, the file `file` holds now.
+  std::shared_ptr<const Document> Parse(const std::string& file, const std::string& text);
+
+ private:
+  std::unordered_map<std::string, std::shared_ptr<const Document>> kept_;
+};
+
 struct SceneSource {
   const Assets* assets = nullptr;
-  Services* services = nullptr;  // the game the components belong to
+  SceneDocuments* documents = nullptr;  // null: every build parses its files afresh
+  Services* services = nullptr;         // the game the components belong to
   std::function<const TypeInfo*(const std::string&)> findType;
   // Looks up a localization key; on failure returns false and puts the reason into `out`.
   std::function<bool(const std::string& key, std::string& out)> lookupKey;

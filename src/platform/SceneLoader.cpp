@@ -96,9 +96,15 @@ class Builder {
       Error(file, "", "scene file not found");
       return;
     }
-    std::string error;
-    docs_.push_back(std::make_unique<Json>(ParseJson(*text, &error)));
-    const Json& doc = *docs_.back();
+    if (source_.documents) {
+      docs_.push_back(source_.documents->Parse(file, *text));
+    } else {
+      auto parsed = std::make_shared<SceneDocuments::Document>();
+      parsed->value = ParseJson(*text, &parsed->error);
+      docs_.push_back(std::move(parsed));
+    }
+    const Json& doc = docs_.back()->value;
+    const std::string& error = docs_.back()->error;
     if (doc.is_discarded()) {
       Error(
           file, "",
@@ -436,7 +442,7 @@ class Builder {
   const SceneSource& source_;
   std::unique_ptr<Scene> scene_;
   std::vector<std::string> errors_;
-  std::vector<std::unique_ptr<Json>> docs_;
+  std::vector<std::shared_ptr<const SceneDocuments::Document>> docs_;
   std::set<std::string> included_, ids_, componentIds_;
   std::vector<Orphan> orphans_;
   std::vector<Config> configs_;
@@ -444,6 +450,18 @@ class Builder {
 };
 
 }  // namespace
+
+std::shared_ptr<const SceneDocuments::Document> SceneDocuments::Parse(const std::string& file,
+                                                                      const std::string& text) {
+  std::shared_ptr<const Document>& kept = kept_[file];
+  if (!kept || kept->text != text) {
+    auto parsed = std::make_shared<Document>();
+    parsed->text = text;
+    parsed->value = ParseJson(text, &parsed->error);
+    kept = std::move(parsed);
+  }
+  return kept;
+}
 
 Result<std::unique_ptr<Scene>> BuildScene(const std::string& name, const SceneSource& source) {
   return Builder(name, source).Build();

@@ -94,4 +94,43 @@ TEST(SceneLoader, AKeptObjectOutlivesItsScene) {
   EXPECT_EQ(rt.persistent().size(), 1u);
 }
 
+// A game that keeps its parsed scene files builds the same scenes from them, and parses a file
+// again once its text changed.
+TEST(SceneLoader, KeptDocumentsBuildWhatTheFilesSayNow) {
+  platform::MemoryAssets assets;
+  const auto scene = [](const std::string& text, bool broken) {
+    return std::string("{\"objects\": [{\"id\": \"a\", \"kind\": \"text\", \"text\": \"") + text +
+           "\"}]" + (broken ? "" : ", \"include\": [\"Part.json\"]}");
+  };
+  assets.Add("scenes/Part.json", R"({"objects": [{"id": "b", "kind": "panel"}]})");
+  platform::SceneDocuments documents;
+  platform::SceneSource source;
+  source.assets = &assets;
+  source.documents = &documents;
+  for (const char* text : {"one", "one", "two"}) {
+    assets.Add("scenes/Kept.json", scene(text, false));
+    auto built = platform::BuildScene("Kept", source);
+    ASSERT_TRUE(built.ok()) << built.allErrors();
+    ASSERT_NE((*built)->FindObject("a"), nullptr);
+    EXPECT_EQ((*built)->FindObject("a")->text(), text);
+    EXPECT_NE((*built)->FindObject("b"), nullptr) << text;
+  }
+  assets.Add("scenes/Kept.json", scene("three", true));
+  const auto broken = platform::BuildScene("Kept", source);
+  EXPECT_FALSE(broken.ok()) << "a broken file was built from its old parse";
+  EXPECT_EQ(broken.allErrors().rfind("Kept.json: not valid JSON", 0), 0u) << broken.allErrors();
+}
+
+// The game scene built again from kept documents is the one built afresh, field for field.
+TEST(SceneLoader, TheGameSceneFromKeptDocumentsIsTheSame) {
+  auto fresh = support::RealConsole("en");
+  auto kept = support::RealConsole("en");
+  kept->game().runtime().KeepParsedScenes();
+  for (auto* c : {fresh.get(), kept.get()}) {
+    support::NewLife(*c);
+    support::ReenterGame(*c);
+  }
+  EXPECT_EQ(Cmd(*kept, "dump"), Cmd(*fresh, "dump"));
+}
+
 }  // namespace
