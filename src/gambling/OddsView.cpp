@@ -71,20 +71,9 @@ std::string Fill(const platform::Services& services, const std::string& key,
   return FillText(services, "OddsView", key, values);
 }
 
-// A symbol by the name the reels show it under in the player's language (their label lists the
-// names of the stop positions in order).
+// A symbol by the name the reels show it under in the player's language.
 std::string SymbolName(const std::string& symbol, const platform::Object* reel) {
-  if (!reel) return symbol;
-  std::vector<std::string> names(1);
-  for (char c : reel->label)
-    if (c == '|')
-      names.emplace_back();
-    else
-      names.back() += c;
-  const std::vector<std::string> symbols = Row::Symbols();
-  for (size_t i = 0; i < symbols.size() && i < names.size(); ++i)
-    if (symbols[i] == symbol && !names[i].empty()) return names[i];
-  return symbol;
+  return reel ? Row::NameOn(*reel, symbol) : symbol;
 }
 
 void Put(platform::Object* o, const std::string& text) {

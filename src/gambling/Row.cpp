@@ -1,6 +1,8 @@
 #include "gambling/Row.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 #include "gambling/GambleGame.h"
@@ -24,6 +26,27 @@ constexpr Stop kStops[] = {{-3.5f, "Diamond"}, {-2.75f, "Crown"}, {-2.0f, "Melon
 // The strip in quarter units: a step leaves the bottom (-3.5) for the top (1.75) and goes one down.
 constexpr int32_t kBottomQuarters = -14;
 constexpr int32_t kTopQuarters = 7;
+
+// The symbols of the strip, once each: the top stop shows the bottom one again.
+constexpr size_t kSymbolCount = std::size(kStops) - 1;
+constexpr double kStopSpacing = double{kStops[1].y} - double{kStops[0].y};
+
+// A label's list: "|" between names that may hold commas, "," otherwise.
+std::vector<std::string> SplitNames(const std::string& text) {
+  const char separator = text.find('|') != std::string::npos ? '|' : ',';
+  std::vector<std::string> names(1);
+  for (char c : text)
+    if (c == separator)
+      names.emplace_back();
+    else
+      names.back() += c;
+  for (std::string& name : names) {
+    const size_t first = name.find_first_not_of(' ');
+    const size_t last = name.find_last_not_of(' ');
+    name = first == std::string::npos ? "" : name.substr(first, last - first + 1);
+  }
+  return names;
+}
 
 }  // namespace
 
@@ -68,6 +91,59 @@ float Row::StepFrom(float y) {
   return y - 0.25f;
 }
 
+std::vector<std::string> Row::NamesOn(const platform::Object& reel) {
+  std::vector<std::string> names = SplitNames(reel.label);
+  if (names.size() == kSymbolCount + 1 && names.back() == names.front()) names.pop_back();
+  const bool named = names.size() == kSymbolCount &&
+                     std::none_of(names.begin(), names.end(), [](auto& n) { return n.empty(); });
+  if (named) return names;
+  std::vector<std::string> own = Symbols();
+  own.pop_back();
+  return own;
+}
+
+std::string Row::NameOn(const platform::Object& reel, const std::string& symbol) {
+  const std::vector<std::string> names = NamesOn(reel);
+  for (size_t i = 0; i < kSymbolCount; ++i)
+    if (kStops[i].symbol == symbol) return names[i];
+  return symbol;
+}
+
+void Row::Publish(platform::Object& reel) {
+  const std::vector<std::string> names = NamesOn(reel);
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : "|") + name;
+  reel.SetData("symbols", list);
+  const double y = reel.y();
+  if (!std::isfinite(y)) {
+    reel.SetData("stop", "");
+    reel.SetData("symbol", "");
+    return;
+  }
+  // A position a hair off a stop (a float's rounding) counts as the stop.
+  double at = (y - double{kStops[0].y}) / kStopSpacing;
+  const double nearest = std::nearbyint(at);
+  if (std::fabs(at - nearest) < 1e-4) at = nearest;
+  const double count = static_cast<double>(kSymbolCount);
+  at = std::fmod(at, count);
+  if (at < 0) at += count;
+  if (at >= count) at = 0;
+  reel.SetData("stop", platform::ToText(at));
+  const size_t inView = static_cast<size_t>(std::nearbyint(at)) % kSymbolCount;
+  reel.SetData("symbol", names[inView]);
+}
+
+void Row::PublishIfMoved() {
+  if (!reel) return;
+  const float y = reel->y();
+  const bool same = published_ && (y == publishedY_ || (std::isnan(y) && std::isnan(publishedY_)));
+  if (same && reel->label == publishedLabel_) return;
+  Publish(*reel);
+  published_ = true;
+  publishedY_ = y;
+  publishedLabel_ = reel->label;
+}
+
 int32_t Row::RoundUpToThree(int32_t steps) {
   if (steps % 3 == 1) return steps + 2;
   if (steps % 3 == 2) return steps + 1;
@@ -76,12 +152,16 @@ int32_t Row::RoundUpToThree(int32_t steps) {
 
 void Row::Awake() {
   rowStopped = true;
+  PublishIfMoved();
   // Held weakly: a reel that goes away without its OnDestroy must never be called.
   std::weak_ptr<platform::Component> self = weak_from_this();
   GambleGame::HandlePulled(services()).Add(this, [self, this] {
     if (self.lock()) StartRotating();
   });
 }
+
+// A step publishes as it moves the strip; this catches a position or label set from outside.
+void Row::Update() { PublishIfMoved(); }
 
 void Row::OnDestroy() { GambleGame::HandlePulled(services()).Remove(this); }
 
@@ -93,6 +173,7 @@ void Row::StartRotating() {
 platform::Routine Row::Rotate() {
   auto step = [this] {
     if (reel) reel->SetY(StepFrom(reel->y()));
+    PublishIfMoved();
   };
   rowStopped = false;
   timeInterval = 0.025f;

@@ -1,5 +1,8 @@
 // One reel of the slot machine: a vertical strip that steps down 0.25 at a time, fast and then
-// slower, and comes to rest on one of seven symbols.
+// slower, and comes to rest on one of seven symbols. What is in view is published on the reel
+// for the shells to draw: "symbols" (the strip's names from the bottom stop up, "|" between
+// them), "stop" (where the strip stands, in symbols up from the bottom one: a whole number at a
+// stop, between two while it turns; empty off the strip) and "symbol" (the name in view).
 #pragma once
 
 #include <cstdint>
@@ -32,6 +35,7 @@ class Row : public platform::Component {
   static void operations(V& v);
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
   // The handler of GambleGame::HandlePulled.
@@ -47,6 +51,20 @@ class Row : public platform::Component {
   // A draw of 60..99 slow steps rounded up to a multiple of 3, so a reel that starts on a stop
   // position ends on one.
   static int32_t RoundUpToThree(int32_t steps);
+
+  // The strip's symbols in the player's words: as the reel's label lists them from the bottom
+  // stop up (the first again at the end or not), else by the game's own names.
+  static std::vector<std::string> NamesOn(const platform::Object& reel);
+  // The player's name for one of Symbols() on this reel.
+  static std::string NameOn(const platform::Object& reel, const std::string& symbol);
+  // Writes the reel's "symbols", "stop" and "symbol" from its position and label.
+  static void Publish(platform::Object& reel);
+
+ private:
+  void PublishIfMoved();
+  float publishedY_ = 0;
+  std::string publishedLabel_;
+  bool published_ = false;
 };
 
 }  // namespace game

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "gambling/GamesConsole.h"
+#include "gambling/Row.h"
+#include "platform/Object.h"
 
 namespace {
 
@@ -83,6 +86,67 @@ TEST(Row, AReelOffTheStopsRestsWithoutASymbol) {
     EXPECT_EQ(g.Int("GambleGame.prizeValue"), 0);
     EXPECT_EQ(g.Text("#prizeText.text"), "Prize: 0");
   }
+}
+
+TEST(Row, TheReelPublishesTheSymbolInViewAndWhereItStands) {
+  const std::string names = "Diamond|Crown|Melon|Bar|Seven|Cherry|Lemon";
+  struct Case {
+    float y;
+    const char* label;
+    const char* symbol;
+    const char* stop;  // "" off the strip
+  } cases[] = {
+      {-3.5f, "", "Diamond", "0"},
+      {-2.75f, "", "Crown", "1"},
+      {-2.0f, "", "Melon", "2"},
+      {-1.25f, "", "Bar", "3"},
+      {-0.5f, "", "Seven", "4"},
+      {0.25f, "", "Cherry", "5"},
+      {1.0f, "", "Lemon", "6"},
+      {1.75f, "", "Diamond", "0"},  // the top stop shows the bottom one again
+      // Between stops while turning: the nearest symbol, and a place between two stops.
+      {-3.25f, "", "Diamond", "0.333333333333333"},
+      {-3.0f, "", "Crown", "0.666666666666667"},
+      {1.5f, "", "Diamond", "6.66666666666667"},
+      // The scene may name the symbols, with or without the repeated first one.
+      {1.0f, "💎,👑,🍈,BAR,7,🍒,🍋", "🍋", "6"},
+      {1.75f, "💎,👑,🍈,BAR,7,🍒,🍋,💎", "💎", "0"},
+      {1.0f, "too,few", "Lemon", "6"},
+      {-1.25f, "Diamond|Crown|Melon|Bar|Seven|Cherry|Lemon|Diamond", "Bar", "3"},
+      {std::numeric_limits<float>::infinity(), "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.y) + " " + c.label);
+    platform::Object reel("reel", "image");
+    reel.label = c.label;
+    reel.SetY(c.y);
+    game::Row::Publish(reel);
+    EXPECT_EQ(reel.Data("symbol"), c.symbol);
+    EXPECT_EQ(reel.Data("stop"), c.stop);
+  }
+  platform::Object reel("reel", "image");
+  reel.label = "💎,👑,🍈,BAR,7,🍒,🍋,💎";
+  game::Row::Publish(reel);
+  EXPECT_EQ(reel.Data("symbols"), "💎|👑|🍈|BAR|7|🍒|🍋");
+  reel.label = "";
+  game::Row::Publish(reel);
+  EXPECT_EQ(reel.Data("symbols"), names);
+}
+
+TEST(Row, ATurningReelPublishesEveryStepInThePlayersWords) {
+  GamesConsole g;  // in Russian
+  games::OpenGambling(g);
+  EXPECT_EQ(g.Get("#reel0.data")["symbol"], "Лимон");
+  games::Pull(g, 60, 60, 60);
+  g.Frames(12);  // the handle's swing, then the first fast step: a third of the way to a stop
+  EXPECT_EQ(g.Real("#reel0.y"), 0.75);
+  EXPECT_EQ(g.Get("#reel0.data")["stop"], "5.66666666666667");
+  g.Frames(400);
+  ASSERT_TRUE(g.Flag("Row0.rowStopped"));
+  const std::string stopped = g.Text("Row0.stoppedSlot");
+  EXPECT_EQ(g.Get("#reel0.data")["symbol"],
+            game::Row::NameOn(*g.game().runtime().FindObject("reel0"), stopped));
+  EXPECT_EQ(g.Get("#reel0.data")["symbols"], "Алмаз|Корона|Арбуз|BAR|Семёрка|Вишня|Лимон");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -279,7 +280,7 @@ int Painter::Needs(const Object& o, int x, int y, int w) {
 int Painter::Content(Object& o, int x, int y, int w, Style s, int target) {
   const std::string& kind = o.kind();
   if (o.style == "reel") {
-    ReelView r = ReelAt(o.y(), o.label);
+    ReelView r = ReelAt(o);
     if (canvas_) {
       Style dim = s;
       dim.attr |= kDim;
@@ -383,9 +384,9 @@ int Painter::ContentNatural(const Object& o) const {
     return best;
   };
   if (o.style == "reel") {
-    ReelView r = ReelAt(o.y(), o.label);
+    ReelView r = ReelAt(o);
     int names = 0;
-    for (const std::string& s : SplitList(o.label)) names = std::max(names, widest(s));
+    for (const std::string& s : SplitList(o.Data("symbols"))) names = std::max(names, widest(s));
     names = std::max({names, widest(r.above), widest(r.center), widest(r.below)});
     return names + 4;
   }
@@ -938,25 +939,24 @@ std::vector<std::string> SplitList(const std::string& text) {
   return out;
 }
 
-ReelView ReelAt(float y, const std::string& label) {
-  // Stop positions lie 0.75 apart from -3.5 up; the strip wraps, so the eighth position shows
-  // the first symbol again.
-  static const std::vector<std::string> kDefault = {"Diamond", "Crown",  "Melon", "Bar",
-                                                    "Seven",   "Cherry", "Lemon"};
-  std::vector<std::string> names = SplitList(label);
-  if (names.size() == 8 && names[7] == names[0]) names.pop_back();
-  if (names.size() != 7) names = kDefault;
+ReelView ReelAt(const Object& reel) {
+  // The game publishes the strip's names and where it stands; the strip wraps around them.
+  const std::vector<std::string> names = SplitList(reel.Data("symbols"));
+  const std::string& stop = reel.Data("stop");
   ReelView r;
-  if (!std::isfinite(y)) {
+  // Read as the game writes it, whatever the terminal's locale says a decimal point is.
+  double at = std::numeric_limits<double>::quiet_NaN();
+  const auto read = std::from_chars(stop.data(), stop.data() + stop.size(), at);
+  if (names.empty() || read.ec != std::errc() || read.ptr != stop.data() + stop.size() ||
+      !std::isfinite(at)) {
     r.center = "?";
     return r;
   }
-  double f = (static_cast<double>(y) + 3.5) / 0.75;
-  double k = std::nearbyint(f);
-  r.atStop = std::fabs(f - k) < 1e-4 && k >= 0 && k <= 7;
-  long ki = static_cast<long>(std::fmod(k, 7.0));
-  if (ki < 0) ki += 7;
-  auto name = [&](long i) { return names[static_cast<size_t>(((i % 7) + 7) % 7)]; };
+  const double k = std::nearbyint(at);
+  r.atStop = at == k;
+  const long n = static_cast<long>(names.size());
+  const long ki = static_cast<long>(std::fmod(k, static_cast<double>(n)));
+  auto name = [&](long i) { return names[static_cast<size_t>(((i % n) + n) % n)]; };
   // The strip runs down through the window: the symbol above is the next to come into view.
   r.above = name(ki - 1);
   r.center = name(ki);

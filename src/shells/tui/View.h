@@ -17,8 +17,8 @@
 //                      its window, or one whose id ends in "close"); on the main screen, the
 //                      one Esc presses when the top window has none
 //   style "banner"     pinned to the bottom of the main screen, above the key help
-//   style "reel"       a reel whose y selects the symbol in view; `label` may list the symbols
-//                      from y = -3.5 up, split by "|" or "," ("Diamond|Crown|…|Lemon")
+//   style "reel"       a reel drawn from the data the game publishes on it: its "symbols"
+//                      from the bottom stop up, "|" between them, and its "stop" (see Row.h)
 //   style "wheel"      a wheel shown by its angle; `label` may list the sectors from 0° on
 //   style "hint"       dim text; "mark" and "bought" green
 //   style "handle"     a lever shown by its angle
@@ -150,12 +150,13 @@ View Render(const ViewInput& in, int width, int height);
 
 // The pieces, for tests and for the input side.
 Line BarLine(float fill, int cells);
-// The symbols in view of a reel at `y`, top to bottom, and whether it rests on a stop position.
+// The symbols in view of a reel, top to bottom, and whether it rests on a stop, from what the
+// game publishes on it.
 struct ReelView {
   std::string above, center, below;
   bool atStop = false;
 };
-ReelView ReelAt(float y, const std::string& label);
+ReelView ReelAt(const platform::Object& reel);
 std::string WheelLine(float angle, const std::string& label);
 std::string HandleLine(float angle);
 // The shell's own words in the game's language.

@@ -39,43 +39,46 @@ TEST(TuiPieces, BarShowsAnyTraceAndNeverFillsEarly) {
   EXPECT_EQ(text(0.5f, 0), "");
 }
 
-TEST(TuiPieces, ReelShowsTheSymbolOfItsPosition) {
+TEST(TuiPieces, ReelShowsTheSymbolsTheGamePublishes) {
+  const std::string names = "Diamond|Crown|Melon|Bar|Seven|Cherry|Lemon";
+  auto reelAt = [&](const std::string& stop, const std::string& symbols) {
+    Object reel("reel", "image");
+    reel.SetData("symbols", symbols);
+    reel.SetData("stop", stop);
+    return tui::ReelAt(reel);
+  };
   struct Case {
-    float y;
+    const char* stop;
+    const char* above;
     const char* center;
+    const char* below;
     bool atStop;
   } cases[] = {
-      {-3.5f, "Diamond", true},
-      {-2.75f, "Crown", true},
-      {-2.0f, "Melon", true},
-      {-1.25f, "Bar", true},
-      {-0.5f, "Seven", true},
-      {0.25f, "Cherry", true},
-      {1.0f, "Lemon", true},
-      {1.75f, "Diamond", true},
-      // Between stops while spinning: the nearest symbol, not marked as a stop.
-      {-3.25f, "Diamond", false},
-      {-3.0f, "Crown", false},
-      {1.5f, "Diamond", false},
+      // The strip runs down: above is the next symbol to arrive, below the one just gone.
+      {"4", "Bar", "Seven", "Cherry", true},
+      {"0", "Lemon", "Diamond", "Crown", true},
+      {"6", "Cherry", "Lemon", "Diamond", true},
+      // Between stops while turning: the nearest symbol, not marked as a stop; it wraps.
+      {"0.333333333333333", "Lemon", "Diamond", "Crown", false},
+      {"1.66666666666667", "Crown", "Melon", "Bar", false},
+      {"6.66666666666667", "Lemon", "Diamond", "Crown", false},
   };
   for (const Case& c : cases) {
-    tui::ReelView r = tui::ReelAt(c.y, "");
-    EXPECT_EQ(r.center, c.center) << c.y;
-    EXPECT_EQ(r.atStop, c.atStop) << c.y;
+    SCOPED_TRACE(c.stop);
+    const tui::ReelView r = reelAt(c.stop, names);
+    EXPECT_EQ(r.above, c.above);
+    EXPECT_EQ(r.center, c.center);
+    EXPECT_EQ(r.below, c.below);
+    EXPECT_EQ(r.atStop, c.atStop);
   }
-  // The strip runs down: above is the next symbol to arrive, below the one just gone.
-  tui::ReelView seven = tui::ReelAt(-0.5f, "");
-  EXPECT_EQ(seven.above, "Bar");
-  EXPECT_EQ(seven.below, "Cherry");
-  EXPECT_EQ(tui::ReelAt(-3.5f, "").above, "Lemon");
-  // The scene may name the symbols, with or without the repeated first one.
-  EXPECT_EQ(tui::ReelAt(1.0f, "💎,👑,🍈,BAR,7,🍒,🍋").center, "🍋");
-  EXPECT_EQ(tui::ReelAt(1.75f, "💎,👑,🍈,BAR,7,🍒,🍋,💎").center, "💎");
-  EXPECT_EQ(tui::ReelAt(1.0f, "too,few").center, "Lemon");
-  EXPECT_EQ(tui::ReelAt(-1.25f, "Diamond|Crown|Melon|Bar|Seven|Cherry|Lemon|Diamond").center,
-            "Bar");
+  EXPECT_EQ(reelAt("6", "💎|👑|🍈|BAR|7|🍒|🍋").center, "🍋");
+  // Off the strip, or nothing published: a question mark, never a guess.
+  for (const auto& [stop, symbols] :
+       {std::pair<std::string, std::string>{"", names}, {"4", ""}, {"4x", names}, {"inf", names}}) {
+    SCOPED_TRACE(stop + " / " + symbols);
+    EXPECT_EQ(reelAt(stop, symbols).center, "?");
+  }
   EXPECT_EQ(tui::SplitList("- 50%|+ 1,5 RUB"), (std::vector<std::string>{"- 50%", "+ 1,5 RUB"}));
-  EXPECT_EQ(tui::ReelAt(std::numeric_limits<float>::infinity(), "").center, "?");
 }
 
 TEST(TuiPieces, WheelAndHandleShowTheirAngles) {

@@ -35,8 +35,6 @@ new ResizeObserver(() => {
 }).observe(noticesLayer);
 const loading = document.getElementById("loading");
 
-// The reel's stop positions lie 0.75 apart from -3.5 up; the eighth shows the first again.
-const REEL_NAMES = ["Diamond", "Crown", "Melon", "Bar", "Seven", "Cherry", "Lemon"];
 // The symbols drawn as small pictures of their own (constant markup, never game text), so that
 // they look the same on every phone, with or without a colour emoji font.
 const REEL_FACES = {
@@ -48,8 +46,6 @@ const REEL_FACES = {
   Cherry: '<path d="M17 26q3-12 13-18M31 28q-2-11-1-20" fill="none" stroke="#2e7d32" stroke-width="2.5" stroke-linecap="round"/><circle cx="16" cy="33" r="8" fill="#d32f2f"/><circle cx="32" cy="35" r="8" fill="#c62828"/>',
   Lemon: '<path d="M6 26q2-13 18-13t18 13q-2 13-18 13T6 26Z" fill="#fdd835" stroke="#9e7c00" stroke-width="2"/><circle cx="19" cy="22" r="2" fill="#fff59d"/>',
 };
-const REEL_BOTTOM = -3.5;
-const REEL_STEP = 0.75;
 
 let game = null;
 let generation = 0;
@@ -328,16 +324,15 @@ function build(node, parentView, container) {
 }
 
 function buildReel(v, node) {
-  let names = splitList(node.label);
-  if (names.length === 8 && names[7] === names[0]) names.pop();
-  if (names.length !== 7) names = REEL_NAMES;
+  // The game publishes the strip's names, from the bottom stop up, and where the strip stands.
+  const names = splitList(node.data?.symbols);
   v.el.classList.add("reel");
   v.el.setAttribute("role", "img");
   v.reelNames = names;
   v.strip = el("div", "strip");
   // Top to bottom: the strip runs down through the window as the reel's y falls, so the cell
-  // above the one in view is the next to come.
-  for (let i = names.length; i >= 0; --i) {
+  // above the one in view is the next to come. Nothing published: an empty window.
+  for (let i = names.length; names.length > 0 && i >= 0; --i) {
     const name = names[i % names.length];
     const cell = el("div", "cell");
     cell.setAttribute("aria-hidden", "true");
@@ -471,16 +466,14 @@ function update(v, o) {
     });
   }
   if (v.style === "reel") {
-    put(v, "y", finite(o.y), (y) => {
-      const period = REEL_STEP * v.reelNames.length;
-      let k = ((y - REEL_BOTTOM) % period + period) % period; // 0 at the bottom position
-      const index = k / REEL_STEP;                               // cells up from the bottom one
-      // The strip's last cell is the bottom position (-3.5); each 0.75 up moves it one cell.
+    put(v, "stop", data.stop || "", (stop) => {
+      const index = Number.parseFloat(stop); // cells up from the bottom one
+      if (!Number.isFinite(index)) return;
+      // The strip's last cell is the bottom stop; each stop up moves it one cell.
       const fromTop = v.reelNames.length - index;
       v.strip.style.transform = `translateY(calc(var(--cell) * ${-fromTop}))`;
-      const near = Math.round(index) % v.reelNames.length;
-      e.setAttribute("aria-label", v.reelNames[near]);
     });
+    put(v, "symbol", data.symbol || "", (symbol) => e.setAttribute("aria-label", symbol));
   }
   if (v.style === "wheel") {
     put(v, "angle", finite(o.angle), (a) => {
