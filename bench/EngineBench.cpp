@@ -48,7 +48,9 @@ std::string SceneOf(int components) {
   return "{\"objects\": [" + objects + "], \"components\": [" + list + "]}";
 }
 
-void BM_BuildGameScene(benchmark::State& state) {
+// The game scene from its files; with kept documents, only the building of its objects and
+// components (the files parsed once, as a harness that builds it per input keeps them).
+void BuildGameScene(benchmark::State& state, bool keepDocuments) {
   platform::DirAssets assets(STREETLIFE_ASSETS_DIR);
   probe::TestServices game(&assets);
   platform::LocalizationTable& texts = game.services.localization();
@@ -68,6 +70,8 @@ void BM_BuildGameScene(benchmark::State& state) {
     out = texts.Get(key);
     return true;
   };
+  platform::SceneDocuments documents;
+  if (keepDocuments) source.documents = &documents;
   for (auto _ : state) {
     auto built = platform::BuildScene("GameScene", source);
     if (!built) {
@@ -77,7 +81,12 @@ void BM_BuildGameScene(benchmark::State& state) {
     benchmark::DoNotOptimize(built);
   }
 }
+
+void BM_BuildGameScene(benchmark::State& state) { BuildGameScene(state, false); }
 BENCHMARK(BM_BuildGameScene)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildGameSceneFromKeptDocuments(benchmark::State& state) { BuildGameScene(state, true); }
+BENCHMARK(BM_BuildGameSceneFromKeptDocuments)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameOf50Components(benchmark::State& state) {
   probe::TestServices game;

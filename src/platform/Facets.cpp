@@ -13,7 +13,7 @@ using T = FacetType;
 bool IsSlider(const Object& o) { return o.kind() == "slider"; }
 bool HasPlayed(const Object& o) { return o.playCount() > 0; }
 
-const std::array<Facet, 24> kFacets = {{
+const std::array<Facet, kFacetCount> kFacets = {{
     {"id", T::Text, [](const Object& o) { return Json(o.id()); }, nullptr, nullptr, false, "id"},
     {"kind", T::Text, [](const Object& o) { return Json(o.kind()); }, nullptr, nullptr, false,
      "kind"},
@@ -90,7 +90,7 @@ const std::array<Facet, 24> kFacets = {{
 
 }  // namespace
 
-std::span<const Facet> Facets() { return kFacets; }
+std::span<const Facet, kFacetCount> Facets() { return kFacets; }
 
 const Facet* FindFacet(std::string_view name) {
   for (const Facet& f : kFacets)

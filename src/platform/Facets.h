@@ -39,7 +39,8 @@ struct Facet {
   const char* pageName;  // its name in the web page's report; null: not sent there
 };
 
-std::span<const Facet> Facets();
+inline constexpr size_t kFacetCount = 24;
+std::span<const Facet, kFacetCount> Facets();
 const Facet* FindFacet(std::string_view name);
 // "shown, shownInHierarchy, …", for messages.
 std::string FacetNames();

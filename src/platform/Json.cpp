@@ -46,7 +46,10 @@ class Builder : public nlohmann::json_sax<Json> {
 
   struct Open_ {
     Json* value;
-    std::unordered_map<std::string, size_t> keys;  // an object's members by key, once indexed
+    // An object's members while it is open: the object's own list holds its keys const, so each
+    // time it grew it copied every member with all it holds; this one moves them.
+    std::vector<std::pair<std::string, Json>> members;
+    std::unordered_map<std::string, size_t> keys;  // the members by key, once indexed
   };
 
   bool Open(Json container) {
@@ -54,11 +57,18 @@ class Builder : public nlohmann::json_sax<Json> {
       fault = kJsonTooDeep;
       return false;
     }
-    open_.push_back({Place(std::move(container)), {}});
+    open_.push_back({Place(std::move(container)), {}, {}});
     return true;
   }
 
   bool Close() {
+    Open_& closing = open_.back();
+    if (closing.value->is_object()) {
+      Json::object_t::Container& members = closing.value->get_ref<Json::object_t&>();
+      members.reserve(closing.members.size());
+      for (auto& [key, value] : closing.members)
+        members.emplace_back(std::move(key), std::move(value));
+    }
     open_.pop_back();
     return true;
   }
@@ -69,8 +79,8 @@ class Builder : public nlohmann::json_sax<Json> {
     return true;
   }
 
-  // Puts a value where the text has it; the pointer stays good while the value is open, since
-  // only its own parent's members grow meanwhile, and no sibling is added before it closes.
+  // Puts a value where the text has it; the pointer stays good while the value is open, since no
+  // sibling is added to its parent before it closes.
   Json* Place(Json value) {
     if (open_.empty()) {
       root_ = std::move(value);
@@ -82,7 +92,7 @@ class Builder : public nlohmann::json_sax<Json> {
       items.push_back(std::move(value));
       return &items.back();
     }
-    Json::object_t::Container& members = parent.value->get_ref<Json::object_t&>();
+    auto& members = parent.members;
     size_t at = members.size();
     if (members.size() < kIndexFrom) {
       for (size_t k = 0; k < members.size(); ++k)

@@ -1,7 +1,11 @@
 // Builds a scene from its file, refusing a broken one whole: every fault is reported with the
 // file and the path inside it, and nothing of a faulty scene is ever run.
+#include <array>
 #include <set>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/Assets.h"
 #include "platform/Facets.h"
@@ -45,17 +49,56 @@ namespace {
 // the player enters goes to its onChange binding.
 const std::set<std::string> kKinds = {"panel",  "text",  "image", "button",
                                       "slider", "input", "group"};
-// The keys of an object that are not facets read through the table: what makes the object, its
-// range (read as one), its bindings and its place in the tree.
-const std::set<std::string> kObjectKeys = {"id",         "kind",     "textKey",  "labelKey",
-                                           "confirmKey", "min",      "max",      "wholeNumbers",
-                                           "onClick",    "onChange", "children", "parent"};
 
-bool IsObjectKey(const std::string& key) {
-  if (kObjectKeys.count(key)) return true;
-  const Facet* f = FindFacet(key);
-  return f && f->inScene;
-}
+// The members of an object in a scene file, found in one pass over them (an object's members are
+// an ordered list: looking each possible key up in turn walked it once per facet).
+struct ObjectMembers {
+  // The keys that are not facets read through the table: what makes the object, its range (read
+  // as one), its bindings and its place in the tree.
+  enum Key {
+    Id,
+    Kind,
+    TextKey,
+    LabelKey,
+    ConfirmKey,
+    Min,
+    Max,
+    WholeNumbers,
+    OnClick,
+    OnChange,
+    Children,
+    Parent,
+    kKeys
+  };
+  std::array<const Json*, kKeys> keys{};
+  std::array<const Json*, kFacetCount> facets{};  // by place in the facet table
+  std::vector<const std::string*> unknown;        // as the file lists them
+
+  explicit ObjectMembers(const Json& object) {
+    // A name's place: one of the keys above, or kKeys + the facet's place in the table.
+    static const std::unordered_map<std::string_view, size_t> kPlaces = [] {
+      std::unordered_map<std::string_view, size_t> places;
+      for (size_t f = 0; f < Facets().size(); ++f)
+        if (Facets()[f].inScene) places[Facets()[f].name] = kKeys + f;
+      const char* names[kKeys] = {"id",         "kind",     "textKey",  "labelKey",
+                                  "confirmKey", "min",      "max",      "wholeNumbers",
+                                  "onClick",    "onChange", "children", "parent"};
+      for (size_t k = 0; k < kKeys; ++k) places[names[k]] = k;
+      return places;
+    }();
+    for (const auto& [name, value] : object.get_ref<const Json::object_t&>()) {
+      auto place = kPlaces.find(name);
+      if (place == kPlaces.end())
+        unknown.push_back(&name);
+      else if (place->second < kKeys)
+        keys[place->second] = &value;
+      else
+        facets[place->second - kKeys] = &value;
+    }
+  }
+
+  const Json* operator[](Key key) const { return keys[key]; }
+};
 
 struct PendingBinding {
   Object* object;
@@ -185,36 +228,40 @@ class Builder {
       Error(file, path, "expected an object");
       return nullptr;
     }
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (!IsObjectKey(it.key())) Error(file, path + "." + it.key(), "unknown key");
+    using M = ObjectMembers;
+    const ObjectMembers m(j);
+    for (const std::string* key : m.unknown) Error(file, path + "." + *key, "unknown key");
+    ReadContext ctx;
+    ctx.errors = &errors_;
+    ctx.file = file;
+    std::string memberPath;  // one buffer for the members' paths
+    const auto at = [&](const char* key) -> const std::string& {
+      return memberPath.assign(path).append(".").append(key);
+    };
     std::string id, kind = "group";
-    if (!j.contains("id") || !Read(id, j["id"], file, path + ".id") || id.empty()) {
-      if (!j.contains("id")) Error(file, path, "object without an id");
+    if (!m[M::Id] || !ReadValue(id, *m[M::Id], ctx, at("id")) || id.empty()) {
+      if (!m[M::Id]) Error(file, path, "object without an id");
       return nullptr;
     }
-    if (j.contains("kind") && Read(kind, j["kind"], file, path + ".kind") && !kKinds.count(kind))
+    if (m[M::Kind] && ReadValue(kind, *m[M::Kind], ctx, at("kind")) && !kKinds.count(kind))
       Error(file, path + ".kind",
             "unknown kind \"" + kind + "\" (panel, text, image, button, slider, group)");
     if (!ids_.insert(id).second) Error(file, path + ".id", "duplicate object id \"" + id + "\"");
     auto o = std::make_unique<Object>(id, kind);
     // The range first: it holds the value.
-    if (kind == "slider" || j.contains("min") || j.contains("max")) {
+    if (kind == "slider" || m[M::Min] || m[M::Max]) {
       float mn = 0, mx = 1;
       bool whole = false;
-      if (j.contains("min")) Read(mn, j["min"], file, path + ".min");
-      if (j.contains("max")) Read(mx, j["max"], file, path + ".max");
-      if (j.contains("wholeNumbers")) Read(whole, j["wholeNumbers"], file, path + ".wholeNumbers");
+      if (m[M::Min]) ReadValue(mn, *m[M::Min], ctx, at("min"));
+      if (m[M::Max]) ReadValue(mx, *m[M::Max], ctx, at("max"));
+      if (m[M::WholeNumbers]) ReadValue(whole, *m[M::WholeNumbers], ctx, at("wholeNumbers"));
       o->SetRange(mn, mx, whole);
       o->SetValue(mn);
     }
-    ReadContext ctx;
-    ctx.errors = &errors_;
-    ctx.file = file;
-    for (const Facet& facet : Facets())
-      if (auto it = j.find(facet.name); facet.inScene && it != j.end())
-        WriteFacet(*o, facet, *it, ctx, path + "." + facet.name);
+    for (size_t f = 0; f < kFacetCount; ++f)
+      if (m.facets[f]) WriteFacet(*o, Facets()[f], *m.facets[f], ctx, at(Facets()[f].name));
     // After the text: a label bound to a key shows the key's text.
-    if (std::string s; j.contains("textKey") && Read(s, j["textKey"], file, path + ".textKey")) {
+    if (std::string s; m[M::TextKey] && ReadValue(s, *m[M::TextKey], ctx, at("textKey"))) {
       o->SetTextKey(s);
       std::string text;
       if (!source_.lookupKey)
@@ -226,28 +273,29 @@ class Builder {
     }
     // Hints in the player's language: a reel's symbol names, the question before a destructive
     // press.
-    for (auto [key, hintKey, hint] : {std::tuple{"labelKey", &o->labelKey, &o->label},
-                                      std::tuple{"confirmKey", &o->confirmKey, &o->confirm}}) {
-      if (!j.contains(key) || !Read(*hintKey, j[key], file, path + "." + key)) continue;
+    for (auto [key, member, hintKey, hint] :
+         {std::tuple{"labelKey", M::LabelKey, &o->labelKey, &o->label},
+          std::tuple{"confirmKey", M::ConfirmKey, &o->confirmKey, &o->confirm}}) {
+      if (!m[member] || !ReadValue(*hintKey, *m[member], ctx, at(key))) continue;
       if (!source_.lookupKey)
         Error(file, path + "." + key, "no localization table");
       else if (!source_.lookupKey(*hintKey, *hint))
         Error(file, path + "." + key, *hint);
     }
-    if (j.contains("onClick"))
-      bindings_.push_back({o.get(), false, &j["onClick"], file, path + ".onClick"});
-    if (j.contains("onChange")) {
+    if (m[M::OnClick])
+      bindings_.push_back({o.get(), false, m[M::OnClick], file, path + ".onClick"});
+    if (m[M::OnChange]) {
       if (kind != "slider" && kind != "input")
         Error(file, path + ".onChange", "only a slider or an input has onChange");
-      bindings_.push_back({o.get(), true, &j["onChange"], file, path + ".onChange"});
+      bindings_.push_back({o.get(), true, m[M::OnChange], file, path + ".onChange"});
     }
-    if (auto it = j.find("children"); it != j.end()) {
-      if (!it->is_array())
+    if (const Json* children = m[M::Children]) {
+      if (!children->is_array())
         Error(file, path + ".children", "expected a list");
       else
-        for (size_t i = 0; i < it->size(); ++i)
+        for (size_t i = 0; i < children->size(); ++i)
           if (auto child =
-                  BuildObject((*it)[i], file, path + ".children[" + std::to_string(i) + "]"))
+                  BuildObject((*children)[i], file, path + ".children[" + std::to_string(i) + "]"))
             o->AddChild(std::move(child));
     }
     return o;
@@ -443,7 +491,8 @@ class Builder {
   std::unique_ptr<Scene> scene_;
   std::vector<std::string> errors_;
   std::vector<std::shared_ptr<const SceneDocuments::Document>> docs_;
-  std::set<std::string> included_, ids_, componentIds_;
+  std::set<std::string> included_;
+  std::unordered_set<std::string> ids_, componentIds_;
   std::vector<Orphan> orphans_;
   std::vector<Config> configs_;
   std::vector<PendingBinding> bindings_;

@@ -94,6 +94,74 @@ TEST(SceneLoader, AKeptObjectOutlivesItsScene) {
   EXPECT_EQ(rt.persistent().size(), 1u);
 }
 
+// An object's faults come in one order whatever the order of its members: its unknown keys as
+// the file lists them, then its id, kind, range, facets (in the facet table's order), keys and
+// bindings.
+TEST(SceneLoader, NamesEveryFaultOfAnObjectInOneOrder) {
+  const struct {
+    const char* object;
+    std::vector<std::string> errors;
+  } kCases[] = {
+      {R"({"zeta": 1, "color": [1, 2], "text": 3, "id": "a", "shown": "yes", "kind": "box",
+           "onChange": [], "textKey": "k.none", "alpha": 2, "min": "low", "confirm": "sure?"})",
+       {"T.json: objects[0].zeta: unknown key", "T.json: objects[0].alpha: unknown key",
+        "T.json: objects[0].confirm: unknown key",
+        "T.json: objects[0].kind: unknown kind \"box\" (panel, text, image, button, slider, group)",
+        "T.json: objects[0].min: expected a number, found the string \"low\"",
+        "T.json: objects[0].shown: expected true or false, found the string \"yes\"",
+        "T.json: objects[0].text: expected a string, found the whole number 3",
+        "T.json: objects[0].color: expected [r, g, b, a]",
+        "T.json: objects[0].textKey: no key k.none",
+        "T.json: objects[0].onChange: only a slider or an input has onChange"}},
+      {R"({"kind": "text", "bogus": 1})",
+       {"T.json: objects[0].bogus: unknown key", "T.json: objects[0]: object without an id"}},
+      {R"({"id": 7, "kind": "nope"})",
+       {"T.json: objects[0].id: expected a string, found the whole number 7"}},
+      {R"({"id": "s", "kind": "slider", "wholeNumbers": 1, "max": [], "labelKey": "k.none",
+           "children": {}})",
+       {"T.json: objects[0].max: expected a number, found a list",
+        "T.json: objects[0].wholeNumbers: expected true or false, found the whole number 1",
+        "T.json: objects[0].labelKey: no key k.none",
+        "T.json: objects[0].children: expected a list"}},
+      {R"({"id": "p", "children": [{"id": "c", "x": "left"}, {"id": "p", "confirmKey": "k.none"}]})",
+       {"T.json: objects[0].children[0].x: expected a number, found the string \"left\"",
+        "T.json: objects[0].children[1].id: duplicate object id \"p\"",
+        "T.json: objects[0].children[1].confirmKey: no key k.none"}},
+  };
+  for (const auto& k : kCases) {
+    platform::MemoryAssets assets;
+    assets.Add("scenes/T.json", std::string(R"({"objects": [)") + k.object + "]}");
+    platform::SceneSource source;
+    source.assets = &assets;
+    source.lookupKey = [](const std::string& key, std::string& out) {
+      return out = "no key " + key, false;
+    };
+    const auto built = platform::BuildScene("T", source);
+    EXPECT_EQ(built.ok() ? std::vector<std::string>{} : built.errors(), k.errors) << k.object;
+  }
+}
+
+// A slider's value is read within its range, and a label's key gives its text, whichever of them
+// the file lists first.
+TEST(SceneLoader, AnObjectsMembersTakeEffectInOneOrder) {
+  platform::MemoryAssets assets;
+  assets.Add("scenes/T.json", R"({"objects": [
+      {"id": "s", "kind": "slider", "value": 4, "max": 5, "min": 2, "wholeNumbers": true},
+      {"text": "plain", "textKey": "k.title", "id": "t", "kind": "text"}]})");
+  platform::SceneSource source;
+  source.assets = &assets;
+  source.lookupKey = [](const std::string&, std::string& out) {
+    return out = "From the key", true;
+  };
+  const auto built = platform::BuildScene("T", source);
+  ASSERT_TRUE(built.ok()) << built.allErrors();
+  const platform::Object* slider = (*built)->FindObject("s");
+  EXPECT_EQ(slider->value(), 4);
+  EXPECT_EQ(slider->minValue(), 2);
+  EXPECT_TRUE(slider->wholeNumbers());
+  EXPECT_EQ((*built)->FindObject("t")->text(), "From the key");
+}
+
 // A game that keeps its parsed scene files builds the same scenes from them, and parses a file
 // again once its text changed.
 TEST(SceneLoader, KeptDocumentsBuildWhatTheFilesSayNow) {
