@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "platform/Object.h"
 
@@ -47,6 +49,66 @@ class KeptText {
   bool kept_ = false;
   std::string text_;
   std::tuple<Inputs...> inputs_{};
+};
+
+// How many times a field was set by its path (the console's `set`) in this process. A step that
+// keeps what it wrote counts every such set as a change of its inputs: the field set may be any
+// one it reads (a catalogue's price text, a widget it writes).
+uint64_t FieldSetsByPath();
+void CountFieldSetByPath();
+
+// A per-frame step that writes many screen objects from a few inputs (a shop's price texts and
+// bought marks from its catalogue, the possessions and the language). It runs in every frame
+// where its writes could differ from what the screen holds: an input is not the last run's, a
+// field was set by path, or an object it writes has moved since that run (its revision says
+// so). Otherwise every object still holds what the step would write, and the step is skipped;
+// so a write by anything else is put right within a frame, as if the step ran every frame.
+template <class... Inputs>
+class KeptStep {
+ public:
+  // What `objects` is handed: keep(object) and keep(widgets) name objects the step writes
+  // (null ones are skipped).
+  class Keep {
+   public:
+    void operator()(const Object* object) {
+      if (object) kept_.push_back({object, object->revision()});
+    }
+    void operator()(const std::vector<Object*>& objects) {
+      for (const Object* o : objects) (*this)(o);
+    }
+
+   private:
+    friend class KeptStep;
+    explicit Keep(std::vector<std::pair<const Object*, uint64_t>>& kept) : kept_(kept) {}
+    std::vector<std::pair<const Object*, uint64_t>>& kept_;
+  };
+
+  // Runs step() unless nothing it is made from has changed; after a run, objects(keep) names
+  // every object the step writes.
+  template <class Step, class Objects>
+  void Run(Step&& step, Objects&& objects, const Inputs&... inputs) {
+    const uint64_t sets = FieldSetsByPath();
+    if (ran_ && sets == sets_ && inputs_ == std::tie(inputs...) && Held()) return;
+    step();
+    ran_ = true;
+    sets_ = sets;
+    inputs_ = std::tie(inputs...);
+    kept_.clear();
+    Keep keep(kept_);
+    objects(keep);
+  }
+
+ private:
+  bool Held() const {
+    for (const auto& [object, revision] : kept_)
+      if (object->revision() != revision) return false;
+    return true;
+  }
+
+  bool ran_ = false;
+  uint64_t sets_ = 0;
+  std::tuple<Inputs...> inputs_{};
+  std::vector<std::pair<const Object*, uint64_t>> kept_;
 };
 
 }  // namespace platform

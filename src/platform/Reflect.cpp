@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/Facets.h"
+#include "platform/KeptText.h"
 #include "platform/NumberText.h"
 
 namespace platform {
@@ -91,6 +92,7 @@ FieldResult PastTheEnd(size_t index, size_t size) {
 }
 
 Result<> ReadForSet(const FieldKind& kind, void* into, const Json& value, const ReadContext& ctx) {
+  CountFieldSetByPath();
   std::vector<std::string> errors;
   ReadContext c = ctx;
   c.errors = &errors;

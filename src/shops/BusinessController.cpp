@@ -101,8 +101,9 @@ void BusinessController::Start() {
 }
 
 void BusinessController::Update() {
-  updateCosts();
-  ifTrue();
+  CatalogueShop(gameController, statusBox, thingsController)
+      .KeepRefreshed(frame_, *this, shopBusiness, shopBttns, shopBusinessItemPrice, kMarks,
+                     &ItemBusiness::shopBusinessIsBuy, &ItemBusiness::shopBusinessIsBuyText);
 }
 
 void BusinessController::updateCosts() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/KeptText.h"
 #include "platform/Object.h"
 
 namespace game {
@@ -106,6 +107,8 @@ class BusinessController : public platform::Component {
               bool ThingsController::*possession, bool BusinessController::*incomeSwitch);
   void PayIncome(int32_t index, const char* where, bool ItemBusiness::*grant,
                  bool BusinessController::*incomeSwitch, bool bottles, const char* logLine);
+  // The prices and bought marks, written again only when what they show may have changed.
+  platform::KeptStep<uint64_t, std::string> frame_;  // CatalogueShop::KeptRefresh
 };
 
 }  // namespace game

@@ -83,6 +83,11 @@ void CatalogueShop::ChargeSubscription(Currency currency, int32_t fee, float hea
   Show(Charge(fee, dollars ? game_->CurrencyDOLLAR : game_->CurrencyRUB));
 }
 
+const std::string& CatalogueShop::BoughtText() const {
+  static const std::string kNone;
+  return game_ ? game_->isBought : kNone;
+}
+
 void CatalogueShop::Show(const std::string& message) const { ShowStatus(statusBox_, message); }
 
 std::string CatalogueShop::Compose(const std::string& sign, int64_t amount,

@@ -49,7 +49,9 @@
 
 #include "core/GameController.h"
 #include "core/ThingsController.h"
+#include "frontend/MenuController.h"
 #include "platform/DebugLog.h"
+#include "platform/KeptText.h"
 #include "platform/NumberText.h"
 #include "platform/Object.h"
 #include "platform/Services.h"
@@ -145,6 +147,72 @@ class CatalogueShop {
     }
   }
 
+  // The possession flags of every pair of `lists`, one bit each in order (none without a
+  // registry): what the bought marks are made from, so what a shop's kept frame step reads.
+  template <class Item, class... More>
+  uint64_t Owned(FlagPairs<Item> pairs, More... lists) const {
+    uint64_t bits = 0;
+    int bit = 0;
+    for (FlagPairs<Item> list : {pairs, lists...})
+      for (const FlagPair<Item>& pair : list) {
+        if (Owns(pair.possession) && bit < 64) bits |= uint64_t{1} << bit;
+        ++bit;
+      }
+    return bits;
+  }
+
+  // Names, for a kept frame step (platform::KeptStep), every object the refresh of prices and
+  // marks writes: each button and price text, and the marks of each entry (`marks` are the
+  // entry's members that point at them).
+  template <class Keep, class Item, class... Marks>
+  static void KeepWidgets(Keep& keep, const std::vector<Item>& catalogue,
+                          const std::vector<platform::Object*>& buttons,
+                          const std::vector<platform::Object*>& priceTexts, Marks... marks) {
+    keep(buttons);
+    keep(priceTexts);
+    for (const Item& e : catalogue) (keep(e.*marks), ...);
+  }
+
+  // The per-frame step of a shop whose entries each have a bought mark and its text: its
+  // updateCosts() and ifTrue() (its prices and marks) run only when what it writes may differ from
+  // the screen (platform::KeptStep) — the possessions of `pairs` or the bought text changed, or a
+  // widget of the catalogue no longer holds what the last refresh left.
+  using KeptRefresh = platform::KeptStep<uint64_t, std::string>;
+  template <class Shop, class Item>
+  void KeepRefreshed(KeptRefresh& kept, Shop& shop, const std::vector<Item>& catalogue,
+                     const std::vector<platform::Object*>& buttons,
+                     const std::vector<platform::Object*>& priceTexts, FlagPairs<Item> pairs,
+                     platform::Object* Item::*mark, platform::Object* Item::*markText) const {
+    kept.Run(
+        [&shop] {
+          shop.updateCosts();
+          shop.ifTrue();
+        },
+        [&](auto& keep) { KeepWidgets(keep, catalogue, buttons, priceTexts, mark, markText); },
+        Owned(pairs), BoughtText());
+  }
+
+  // The same for a shop with a price text per language and marks of its own (`marks`, and
+  // `owned` from the possessions they show): the language is an input too.
+  using KeptRefreshByLanguage = platform::KeptStep<uint64_t, std::string, bool, bool>;
+  template <class Shop>
+  void KeepRefreshed(KeptRefreshByLanguage& kept, Shop& shop,
+                     const std::vector<platform::Object*>& buttons,
+                     const std::vector<platform::Object*>& priceTexts, uint64_t owned,
+                     std::initializer_list<const platform::Object*> marks) const {
+    kept.Run(
+        [&shop] {
+          shop.updateCosts();
+          shop.ifTrue();
+        },
+        [&](auto& keep) {
+          keep(buttons);
+          keep(priceTexts);
+          for (const platform::Object* mark : marks) keep(mark);
+        },
+        owned, BoughtText(), ENLang(shop.services()), RULang(shop.services()));
+  }
+
   // PurchasedTrue of entry i: button i stops responding, price text i is hidden, the bought mark
   // is shown and its text (a null `markText` is skipped) reads `text`.
   static void ShowBought(const std::vector<platform::Object*>& buttons,
@@ -218,6 +286,9 @@ class CatalogueShop {
   // Sets the status box's text and restarts its animation; a second message in the same handler
   // replaces the first.
   void Show(const std::string& message) const;
+
+  // The text of a bought mark ("" when the shop is not ready()).
+  const std::string& BoughtText() const;
 
   // The message table of the game state (null when the shop is not ready()).
   const GameController* messages() const { return game_; }

@@ -25,7 +25,9 @@ void GovernmentController::operations(V& v) {
 STREETLIFE_COMPONENT(GovernmentController)
 
 // No bought marks to refresh: a service owns nothing, and its mark is set by the purchase.
-void GovernmentController::Update() { updateCosts(); }
+void GovernmentController::Update() {
+  frame_.Run([this] { updateCosts(); }, [this](auto& keep) { keep(shopGovernmentItemPrice); });
+}
 
 void GovernmentController::updateCosts() {
   CatalogueShop::RefreshPrices(shopGovernment, shopGovernmentItemPrice);

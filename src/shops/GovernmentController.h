@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/KeptText.h"
 #include "platform/Object.h"
 
 namespace game {
@@ -56,6 +57,10 @@ class GovernmentController : public platform::Component {
 
   void updateCosts();
   void BuyBtton(int32_t index);
+
+ private:
+  // The prices, written again only when what they show may have changed.
+  platform::KeptStep<> frame_;
 };
 
 }  // namespace game

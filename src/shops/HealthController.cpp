@@ -2,6 +2,7 @@
 
 #include "core/GameController.h"
 #include "core/ThingsController.h"
+#include "frontend/MenuController.h"
 #include "platform/DebugLog.h"
 #include "platform/NumberText.h"
 #include "platform/Random.h"
@@ -65,8 +66,10 @@ void HealthController::Start() {
 }
 
 void HealthController::Update() {
-  updateCosts();
-  ifTrue();
+  const CatalogueShop shop(gameController, statusBox, thingsController);
+  shop.KeepRefreshed(frame_, *this, shopBttns, shopHealthItemsPrice,
+                     shop.Owned(kGymPair, kPersonTrainerPair),
+                     {GymObject, GymText, PersonTrainerObject, PersonTrainerText});
 }
 
 void HealthController::updateCosts() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/KeptText.h"
 #include "platform/Object.h"
 #include "shops/Specifications.h"
 
@@ -90,6 +91,8 @@ class HealthController : public platform::Component {
  private:
   bool Steal(int32_t index);
   void Subscription(int32_t index, bool ItemHealth::*kind, bool& purchased, const char* where);
+  // The prices and bought marks, written again only when what they show may have changed.
+  platform::KeptStep<uint64_t, std::string, bool, bool> frame_;  // CatalogueShop's, by language
 };
 
 }  // namespace game

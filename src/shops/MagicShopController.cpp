@@ -16,6 +16,7 @@ const FlagPairs<ItemMagic> kFatedAgePair = {
 const FlagPairs<ItemMagic> kAmuletPair = {{&ThingsController::Amulet, &ItemMagic::AmuletText}};
 const FlagPairs<ItemMagic> kEternalLifePair = {
     {&ThingsController::InfiniteLife, &ItemMagic::InfiniteLifeText}};
+const std::string kNoText;
 
 }  // namespace
 
@@ -42,11 +43,22 @@ void MagicShopController::operations(V& v) {
 STREETLIFE_COMPONENT(MagicShopController)
 
 void MagicShopController::Update() {
-  updateCosts();
-  ifTrue();
-  if (gameController && gameController->dayToDie >= kImmortalFrom && !shopMagic.empty())
-    if (platform::Object* text = shopMagic[0].shopMagicIsBuyText)
-      text->SetText(gameController->Immortal);
+  const CatalogueShop shop(gameController, statusBox, thingsController);
+  frame_.Run(
+      [this] {
+        updateCosts();
+        ifTrue();
+        if (gameController && gameController->dayToDie >= kImmortalFrom && !shopMagic.empty())
+          if (platform::Object* text = shopMagic[0].shopMagicIsBuyText)
+            text->SetText(gameController->Immortal);
+      },
+      [this](auto& keep) {
+        CatalogueShop::KeepWidgets(keep, shopMagic, shopBttns, shopMagicItemPrice,
+                                   &ItemMagic::shopMagicIsBuy, &ItemMagic::shopMagicIsBuyText);
+      },
+      shop.Owned(kFatedAgePair, kAmuletPair, kEternalLifePair), shop.BoughtText(),
+      gameController ? gameController->Immortal : kNoText,
+      gameController ? gameController->dayToDie : 0, ENLang(services()), RULang(services()));
 }
 
 void MagicShopController::updateCosts() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/KeptText.h"
 #include "platform/Object.h"
 
 namespace game {
@@ -70,6 +71,9 @@ class MagicShopController : public platform::Component {
  private:
   // Entry 0's bought-mark text: the fated age, with the Russian ending `russianYears`.
   void WriteFatedAge(const char* russianYears);
+  // The prices and bought marks, written again only when what they show may have changed.
+  // owned, the bought mark's text, the eternal one's, the fated age, English, Russian
+  platform::KeptStep<uint64_t, std::string, std::string, int32_t, bool, bool> frame_;
 };
 
 }  // namespace game

@@ -94,8 +94,10 @@ void MealDrinksController::Start() {
 }
 
 void MealDrinksController::Update() {
-  updateCosts();
-  ifTrue();
+  const CatalogueShop shop(gameController, statusBox, thingsController);
+  shop.KeepRefreshed(frame_, *this, shopBttns, shopMDItemsPrice,
+                     shop.Owned(kSecretDrinkPair, kBarPair),
+                     {secretDrinksObject, secretDrinks, buyBarObject, buyBarText});
 }
 
 void MealDrinksController::updateCosts() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/KeptText.h"
 #include "platform/Object.h"
 #include "shops/Specifications.h"
 
@@ -86,6 +87,8 @@ class MealDrinksController : public platform::Component {
  private:
   // StoleEat; true when the theft happened.
   bool Steal(int32_t index);
+  // The prices and bought marks, written again only when what they show may have changed.
+  platform::KeptStep<uint64_t, std::string, bool, bool> frame_;  // CatalogueShop's, by language
 };
 
 }  // namespace game

@@ -53,8 +53,9 @@ void StudyController::operations(V& v) {
 STREETLIFE_COMPONENT(StudyController)
 
 void StudyController::Update() {
-  updateCosts();
-  ifTrue();
+  CatalogueShop(gameController, statusBox, thingsController)
+      .KeepRefreshed(frame_, *this, shopStudy, shopBttns, shopStudyItemPrice, kGrants,
+                     &ItemStudy::shopPropertyIsBuy, &ItemStudy::shopPropertyIsBuyText);
 }
 
 void StudyController::updateCosts() { CatalogueShop::RefreshPrices(shopStudy, shopStudyItemPrice); }

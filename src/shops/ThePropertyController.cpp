@@ -64,8 +64,9 @@ void ThePropertyController::operations(V& v) {
 STREETLIFE_COMPONENT(ThePropertyController)
 
 void ThePropertyController::Update() {
-  updateCosts();
-  ifTrue();
+  CatalogueShop(gameController, statusBox, thingsController)
+      .KeepRefreshed(frame_, *this, shopProperty, shopBttns, shopPropertyItemPrice, kMarks,
+                     &ItemProperty::shopPropertyIsBuy, &ItemProperty::shopPropertyIsBuyText);
 }
 
 void ThePropertyController::updateCosts() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/KeptText.h"
 #include "platform/Object.h"
 
 namespace game {
@@ -83,6 +84,10 @@ class ThePropertyController : public platform::Component {
 
   // Whether the hero has the respect a home asks for.
   static bool HasRespectFor(const GameController& game, const ItemProperty& home);
+
+ private:
+  // The prices and bought marks, written again only when what they show may have changed.
+  platform::KeptStep<uint64_t, std::string> frame_;  // CatalogueShop::KeptRefresh
 };
 
 }  // namespace game

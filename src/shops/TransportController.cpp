@@ -54,8 +54,9 @@ void TransportController::operations(V& v) {
 STREETLIFE_COMPONENT(TransportController)
 
 void TransportController::Update() {
-  updateCosts();
-  ifTrue();
+  CatalogueShop(gameController, statusBox, thingsController)
+      .KeepRefreshed(frame_, *this, shopTransport, shopBttns, shopTransportItemPrice, kGrants,
+                     &ItemTransport::shopPropertyIsBuy, &ItemTransport::shopPropertyIsBuyText);
 }
 
 void TransportController::updateCosts() {

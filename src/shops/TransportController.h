@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/KeptText.h"
 #include "platform/Object.h"
 #include "shops/ShopNeed.h"
 
@@ -84,6 +85,10 @@ class TransportController : public platform::Component {
 
   // What an entry may ask for (a tent, a driving licence, a cottage), in the order it is tested.
   static std::span<const ShopNeed<ItemTransport>> Needs();
+
+ private:
+  // The prices and bought marks, written again only when what they show may have changed.
+  platform::KeptStep<uint64_t, std::string> frame_;  // CatalogueShop::KeptRefresh
 };
 
 }  // namespace game

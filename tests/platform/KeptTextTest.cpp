@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/KeptText.h"
@@ -60,6 +61,60 @@ TEST(KeptText, MakesTheTextOnlyWhenAnInputChangesAndPutsBackAnyOtherWrite) {
   onWidget.Show(nullptr, make, number, unit);  // a missing widget is skipped
 }
 
+// A kept step runs again whenever its writes could differ from what the screen holds: a new
+// input, a field set by path, or any change to an object it writes, by whoever.
+TEST(KeptText, AStepRunsAgainWheneverItsWritesCouldDiffer) {
+  platform::Object price("price", "text"), mark("mark", "image");
+  platform::KeptStep<int> step;
+  int runs = 0;
+  int owned = 0;
+  const auto frame = [&] {
+    step.Run(
+        [&] {
+          ++runs;
+          price.SetText(owned ? "" : "100 ₽");
+          mark.SetActive(owned != 0);
+        },
+        [&](auto& keep) {
+          keep(&price);
+          keep(&mark);
+          keep(static_cast<const platform::Object*>(nullptr));  // a missing widget is skipped
+        },
+        owned);
+  };
+  frame();
+  frame();
+  EXPECT_EQ(runs, 1) << "nothing changed: skipped";
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char* price;
+    bool mark;
+  } cases[] = {
+      {"an input", [&] { owned = 1; }, "", true},
+      {"the price written by someone else", [&] { price.SetText("x"); }, "", true},
+      {"another facet of the mark",
+       [&] {
+         mark.SetColor({1, 0, 0, 1});
+       },
+       "", true},
+      {"the mark hidden by someone else", [&] { mark.SetActive(false); }, "", true},
+      {"a field set by path", [] { platform::CountFieldSetByPath(); }, "", true},
+      {"the input back", [&] { owned = 0; }, "100 ₽", false},
+  };
+  for (const Case& k : cases) {
+    const int before = runs;
+    k.change();
+    frame();
+    EXPECT_EQ(runs, before + 1) << k.what;
+    EXPECT_EQ(price.text(), k.price) << k.what;
+    EXPECT_EQ(mark.activeSelf(), k.mark) << k.what;
+    frame();
+    EXPECT_EQ(runs, before + 1) << k.what << ": then kept";
+  }
+}
+
 // In the game: every text the main screen keeps each frame comes back within a frame after a
 // console command overwrites it, and follows the amount it shows.
 TEST(KeptText, TheGamesKeptTextsArePutRightWithinAFrame) {
@@ -92,6 +147,81 @@ TEST(KeptText, TheGamesKeptTextsArePutRightWithinAFrame) {
   support::Ok(*c, "frames 1");
   EXPECT_EQ(support::Text(*c, "#rublebar.text"), "5 000");
   EXPECT_EQ(support::Text(*c, "#currMoney.text").rfind("5 000 ", 0), 0u);
+}
+
+// In the game: the shops' prices and bought marks come back within a frame after a console
+// command overwrites them, follow the possessions within a frame, and show a catalogue's text
+// set by path.
+TEST(KeptText, TheShopsPricesAndMarksArePutRightWithinAFrame) {
+  auto c = support::RealConsole("ru");
+  support::NewLife(*c);
+  support::Ok(*c, "frames 1");
+  const char* overwritten[][2] = {
+      {"#studyPrice0.text", "\"x\""},
+      {"#studyBuy0.enabled", "false"},
+      {"#studyMark0.shown", "true"},
+      {"#studyPrice0.shown", "false"},
+      {"#transportPrice0.text", "\"x\""},
+      {"#propertyPrice1.text", "\"x\""},
+      {"#businessPrice0.text", "\"x\""},
+      {"#businessMark0.shown", "true"},
+      {"#magicPrice0.text", "\"x\""},
+      {"#magicBuy0.enabled", "false"},
+      {"#mealPrice0.text", "\"x\""},
+      {"#barMark.shown", "true"},
+      {"#barMarkText.text", "\"x\""},
+      {"#secretDrinksMarkText.text", "\"x\""},
+      {"#healthPrice0.text", "\"x\""},
+      {"#gymMark.shown", "true"},
+      {"#personTrainerMarkText.text", "\"x\""},
+      {"#governmentPrice0.text", "\"x\""},
+  };
+  for (const auto& [path, value] : overwritten) {
+    const std::string shown = support::Get(*c, path).dump();
+    support::Ok(*c, std::string("set ") + path + " " + value);
+    support::Ok(*c, "frames 1");
+    EXPECT_EQ(support::Get(*c, path).dump(), shown) << path;
+  }
+
+  struct Possession {
+    const char* flag;
+    const char* button;  // "" for an entry with a mark of its own only
+    const char* price;
+    const char* mark;
+  } possessions[] = {
+      {"Nums", "#studyBuy0", "#studyPrice0", "#studyMark0"},
+      {"Sneakers", "#transportBuy0", "#transportPrice0", "#transportMark0"},
+      {"Tent", "#propertyBuy1", "#propertyPrice1", "#propertyMark1"},
+      {"OldBomj", "#businessBuy0", "#businessPrice0", "#businessMark0"},
+      {"DateToDie", "#magicBuy0", "#magicPrice0", "#magicMark0"},
+      {"BuyBar", "", "", "#barMark"},
+      {"SecrekDrink", "", "", "#secretDrinksMark"},
+      {"Gym", "", "", "#gymMark"},
+      {"PersonTrainer", "", "", "#personTrainerMark"},
+  };
+  for (const Possession& p : possessions) {
+    for (const bool owned : {true, false}) {
+      support::Ok(*c, std::string("set ThingsController.") + p.flag + (owned ? " true" : " false"));
+      support::Ok(*c, "frames 1");
+      const std::string what = std::string(p.flag) + (owned ? " owned" : " for sale");
+      EXPECT_EQ(support::Flag(*c, std::string(p.mark) + ".shown"), owned) << what;
+      if (!*p.button) continue;
+      EXPECT_EQ(support::Flag(*c, std::string(p.button) + ".enabled"), !owned) << what;
+      EXPECT_EQ(support::Flag(*c, std::string(p.price) + ".shown"), !owned) << what;
+    }
+  }
+  support::Ok(*c, "set ThingsController.DateToDie true");
+  support::Ok(*c, "set GameController.dayToDie 77");
+  support::Ok(*c, "frames 1");
+  EXPECT_EQ(support::Text(*c, "#magicMarkText0.text"), "Ты умрешь в 77 лет");
+  support::Ok(*c, "set GameController.dayToDie 1000");
+  support::Ok(*c, "frames 1");
+  EXPECT_EQ(support::Text(*c, "#magicMarkText0.text"),
+            support::Text(*c, "GameController.Immortal"));
+
+  support::Ok(*c, "set StudyController.shopStudy[0].costText \"1 ₽\"");
+  support::Ok(*c, "frames 1");
+  EXPECT_EQ(support::Text(*c, "#studyPrice0.text"), "1 ₽");
 }
 
 }  // namespace
