@@ -174,6 +174,12 @@ std::string DescribeParseError(const std::string& what) {
 
 Json JsonFromFloat(float value) {
   if (!std::isfinite(value)) return Json(nullptr);
+  // Most numbers the game keeps are whole (positions, counts, a full bar): their text is their
+  // digits, read back as the integer the parse below would give, without writing it first.
+  if (std::fabs(value) < 1e7f && value == std::trunc(value) && !std::signbit(value))
+    return Json(static_cast<uint64_t>(value));
+  if (std::fabs(value) < 1e7f && value == std::trunc(value) && value != 0)
+    return Json(static_cast<int64_t>(value));
   // nlohmann reads numbers without the C library, so no locale can change the digits. A number
   // of our own has no nesting to limit: its plain parse, not the builder's.
   Json j = Json::parse(ToText(value), nullptr, false);

@@ -14,6 +14,7 @@
 #include "platform/Scene.h"
 #include "shells/common/SaveTrouble.h"
 #include "shells/common/Screen.h"
+#include "shells/web/JsonText.h"
 
 namespace web {
 
@@ -58,6 +59,7 @@ Bridge::Bridge(app::GameOptions options) {
   // The old scene's objects are freed right after this is told; no handle may reach them.
   game_->runtime().onSceneChanged = [this] {
     objects_.clear();
+    deferred_.clear();
     handles_.clear();
     roots_.clear();
     children_.clear();
@@ -80,35 +82,50 @@ std::vector<Object*> Bridge::Roots() const {
   return roots;
 }
 
-Json Bridge::Describe(const Object& o, size_t handle, bool withChildren) {
-  Json j = Json::object();
-  j["h"] = handle;
-  for (const platform::Facet& f : platform::Facets())
-    if (f.pageName && (!f.carried || f.carried(o))) j[f.pageName] = f.get(o);
+void Bridge::Describe(std::string& out, const Object& o, size_t handle, Children children) {
+  out += "{\"h\":";
+  AppendJsonNumber(out, handle);
+  for (const platform::Facet& f : platform::Facets()) {
+    if (!f.pageName || (f.carried && !f.carried(o))) continue;
+    out += ",\"";
+    out += f.pageName;
+    out += "\":";
+    AppendJson(out, f.get(o));
+  }
   // What the page shows as it is, worked out here so that both shells write numbers alike.
-  if (o.kind() == "image") j["percent"] = shells::PercentText(o.fillAmount());
-  if (o.kind() == "slider") j["valueText"] = platform::ToText(o.value());
-  if (!o.onClick().empty()) j["tap"] = true;
-  if (shells::ClosesWindow(o)) j["closes"] = true;
-  if (withChildren) {
-    Json kids = Json::array();
+  if (o.kind() == "image") {
+    out += ",\"percent\":";
+    AppendJsonString(out, shells::PercentText(o.fillAmount()));
+  }
+  if (o.kind() == "slider") {
+    out += ",\"valueText\":";
+    AppendJsonString(out, platform::ToText(o.value()));
+  }
+  if (!o.onClick().empty()) out += ",\"tap\":true";
+  if (shells::ClosesWindow(o)) out += ",\"closes\":true";
+  if (children == Children::Later && o.kind() == "panel" && !o.activeSelf()) {
+    // A window that is not open: its contents are described when the page first shows it.
+    deferred_[handle] = true;
+    out += ",\"deferred\":true}";
+    return;
+  }
+  if (children != Children::None) {
+    out += ",\"children\":[";
+    bool first = true;
     for (auto& child : o.children()) {
       size_t h = objects_.size();
       objects_.push_back(child.get());
+      deferred_.push_back(false);
       handles_[child.get()] = h;
       children_[handle].push_back(child.get());
       children_.emplace_back();
-      kids.push_back(Describe(*child, h, true));
+      if (!first) out += ',';
+      first = false;
+      Describe(out, *child, h, Children::All);
     }
-    j["children"] = std::move(kids);
+    out += ']';
   }
-  return j;
-}
-
-std::string Bridge::Dump(const Json& j) const {
-  // A text with broken UTF-8 (a hand-edited save, say) must not take the screen down: nlohmann
-  // throws on it by default.
-  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+  out += '}';
 }
 
 Json Bridge::Notice() const {
@@ -179,73 +196,90 @@ std::string Bridge::Report() {
   // Objects kept across scenes join the roots without any object changing.
   if (treeSent_ && Roots() != roots_) treeSent_ = false;
 
-  Json out;
+  // The report's members, without the braces around them.
+  std::string out;
   if (!treeSent_) {
     out = Rebuild();
   } else if (Object::LatestRevision() != reported_) {
     // Walk from the roots: every object reached is alive, whatever a handle might say.
-    Json changed = Json::array();
+    std::string changed;
     bool restructured = false;
     for (const Object* r : roots_)
       r->ForEach([&](const Object& o) {
         if (restructured) return false;
+        auto it = handles_.find(&o);
+        // A window the page has not built yet: only its own facets are news.
+        const bool deferred = it != handles_.end() && deferred_[it->second];
         if (o.revision() > reported_) {
-          auto it = handles_.find(&o);
           std::vector<const Object*> now;
           for (auto& c : o.children()) now.push_back(c.get());
-          if (it == handles_.end() || now != children_[it->second]) {
+          if (it == handles_.end() || (!deferred && now != children_[it->second])) {
             restructured = true;
             return false;
           }
-          changed.push_back(Describe(o, it->second, false));
+          if (!changed.empty()) changed += ',';
+          Describe(changed, o, it->second, Children::None);
         }
-        return true;
+        return !deferred;
       });
     if (restructured) {
       out = Rebuild();
     } else {
       reported_ = Object::LatestRevision();
-      if (!changed.empty()) {
-        out["gen"] = generation_;
-        out["full"] = false;
-        out["objects"] = std::move(changed);
-      }
+      if (!changed.empty()) out = Partial() + changed + "]";
     }
   }
 
   if (noticeReported_ != noticeRevision_) {
-    if (out.is_null()) {
-      out["gen"] = generation_;
-      out["full"] = false;
-      out["objects"] = Json::array();
-    }
-    out["notice"] = Notice();
+    if (out.empty()) out = Partial() + "]";
+    out += ",\"notice\":";
+    AppendJson(out, Notice());
     noticeReported_ = noticeRevision_;
   }
-  return out.is_null() ? std::string() : Dump(out);
+  return out.empty() ? std::string() : "{" + out + "}";
 }
 
-Json Bridge::Rebuild() {
+std::string Bridge::Partial() const {
+  std::string out = "\"gen\":";
+  AppendJsonNumber(out, generation_);
+  out += ",\"full\":false,\"objects\":[";
+  return out;
+}
+
+std::string Bridge::Rebuild() {
   objects_.clear();
+  deferred_.clear();
   handles_.clear();
   children_.clear();
   roots_ = Roots();
   ++generation_;
-  Json rootsJson = Json::array();
+  std::string tree = "\"gen\":";
+  AppendJsonNumber(tree, generation_);
+  tree += ",\"full\":true,\"roots\":[";
   for (Object* r : roots_) {
     size_t h = objects_.size();
     objects_.push_back(r);
+    deferred_.push_back(false);
     handles_[r] = h;
     children_.emplace_back();
-    rootsJson.push_back(Describe(*r, h, true));
+    if (h > 0) tree += ',';
+    Describe(tree, *r, h, deferWindows_ ? Children::Later : Children::All);
   }
-  Json tree = Json::object();
-  tree["gen"] = generation_;
-  tree["full"] = true;
-  tree["roots"] = std::move(rootsJson);
+  tree += ']';
   reported_ = Object::LatestRevision();
   treeSent_ = true;
   return tree;
+}
+
+std::string Bridge::Expand(uint32_t generation, uint32_t handle) {
+  if (!game_ || !treeSent_ || generation != generation_ || handle >= objects_.size() ||
+      !deferred_[handle])
+    return "";
+  deferred_[handle] = false;
+  children_[handle].clear();
+  std::string out;
+  Describe(out, *objects_[handle], handle, Children::All);
+  return out;
 }
 
 Object* Bridge::Resolve(uint32_t generation, uint32_t handle, std::string& why) const {

@@ -12,6 +12,8 @@
 // layout, label, height), "tap" when pressing it runs something and "closes" when it closes
 // the window it sits in (Escape presses it). "gen" counts the trees: a press names the tree it was
 // made on, and one made on an older tree is refused instead of reaching an object that is gone.
+// A window that is not open may come without its contents ("deferred"), described when the
+// page first shows it (DeferHiddenWindows, Expand).
 // "notice" is there whenever what the player must be told changed: the store failed to save,
 // a scene failed to load, or the game asked to quit.
 #pragma once
@@ -57,6 +59,14 @@ class Bridge {
   // The report of what changed since the last one, without stepping.
   std::string Report();
 
+  // Windows that are not open are reported without their contents ({"deferred": true}, their
+  // own facets kept up to date): a scene with many windows reaches the screen sooner. Off by
+  // default: the whole tree every time.
+  void DeferHiddenWindows(bool defer) { deferWindows_ = defer; }
+  // A deferred window of tree `generation` with everything in it as it is now, handles given,
+  // and reported from then on as the rest; "" for a stale tree or a window already described.
+  std::string Expand(uint32_t generation, uint32_t handle);
+
   // "" when done, else why not (a stale tree, an unknown handle, a hidden or disabled object).
   std::string Press(uint32_t generation, uint32_t handle);
   std::string Slide(uint32_t generation, uint32_t handle, double value);
@@ -73,13 +83,16 @@ class Bridge {
 
  private:
   platform::Object* Resolve(uint32_t generation, uint32_t handle, std::string& why) const;
-  platform::Json Rebuild();
-  platform::Json Describe(const platform::Object& o, size_t handle, bool withChildren);
+  // Which of an object's children a description holds.
+  enum class Children { None, All, Later };
+  // The members of a full report, without the braces around them.
+  std::string Rebuild();
+  std::string Partial() const;  // a partial report's members up to its first object
+  void Describe(std::string& out, const platform::Object& o, size_t handle, Children children);
   std::vector<platform::Object*> Roots() const;
   platform::Json Notice() const;
   void AfterInput();
   void Guarded(const char* what, const std::function<void()>& step);
-  std::string Dump(const platform::Json& j) const;
 
   std::unique_ptr<app::Game> game_;
   std::string startupError_;
@@ -90,6 +103,8 @@ class Bridge {
   std::unordered_map<const platform::Object*, size_t> handles_;
   std::vector<platform::Object*> roots_;
   std::vector<std::vector<const platform::Object*>> children_;  // by handle, as last reported
+  std::vector<bool> deferred_;  // by handle: a window reported without its contents
+  bool deferWindows_ = false;
   uint32_t generation_ = 0;
   bool treeSent_ = false;
   uint64_t reported_ = 0;  // the newest object revision the renderer has

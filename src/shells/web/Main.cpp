@@ -35,6 +35,10 @@ class WebGame {
   void pause(bool paused) { bridge_.Pause(paused); }
   void focus(bool focused) { bridge_.Focus(focused); }
   void quit() { bridge_.Quit(); }
+  void deferHiddenWindows(bool defer) { bridge_.DeferHiddenWindows(defer); }
+  std::string expand(uint32_t generation, uint32_t handle) {
+    return bridge_.Expand(generation, handle);
+  }
 
  private:
   static app::GameOptions Options(const std::string& languageCode) {
@@ -100,6 +104,8 @@ EMSCRIPTEN_BINDINGS(streetlife) {
       .function("enter", &web::WebGame::enter)
       .function("pause", &web::WebGame::pause)
       .function("focus", &web::WebGame::focus)
-      .function("quit", &web::WebGame::quit);
+      .function("quit", &web::WebGame::quit)
+      .function("deferHiddenWindows", &web::WebGame::deferHiddenWindows)
+      .function("expand", &web::WebGame::expand);
   emscripten::function("benchmarkFrames", &web::benchmarkFrames);
 }

@@ -31,12 +31,13 @@ Json Parse(const std::string& report) {
   return j;
 }
 
-// Every object of a full report by id, children included.
+// Every object of a full report by id, children included (a deferred window has none).
 std::map<std::string, Json> ById(const Json& report) {
   std::map<std::string, Json> out;
   auto walk = [&](auto& self, const Json& o) -> void {
     out[o["id"].get<std::string>()] = o;
-    for (const Json& c : o["children"]) self(self, c);
+    if (o.contains("children"))
+      for (const Json& c : o["children"]) self(self, c);
   };
   for (const Json& r : report["roots"]) walk(walk, r);
   return out;
@@ -211,6 +212,84 @@ TEST_F(BridgeTest, QuittingRunsTheQuitOnceAndEndsInput) {
   size_t updates = std::count(probe->events.begin(), probe->events.end(), "Update");
   bridge.Frame(1.0 / 60);
   EXPECT_EQ(std::count(probe->events.begin(), probe->events.end(), "Update"), updates);
+}
+
+// An object's description without its handles, which depend on when it was described.
+Json WithoutHandles(Json o) {
+  o.erase("h");
+  if (o.contains("children"))
+    for (Json& c : o["children"]) c = WithoutHandles(c);
+  return o;
+}
+
+TEST(BridgeDeferred, AClosedWindowIsDescribedWhenFirstShownAsAWholeTreeWouldHaveIt) {
+  // Two games side by side, played alike: one reports closed windows later, one whole.
+  web::Bridge later{FixtureOptions()}, whole{FixtureOptions()};
+  later.DeferHiddenWindows(true);
+  const Json tree = Parse(later.Frame(0));
+  const Json wholeTree = Parse(whole.Frame(0));
+  const uint32_t gen = later.generation();
+  const Json panel = ById(tree).at("panel");
+  EXPECT_TRUE(panel["deferred"].get<bool>());
+  EXPECT_FALSE(panel.contains("children"));
+  EXPECT_EQ(ById(tree).count("close"), 0u);
+  EXPECT_EQ(ById(tree).at("screen").count("deferred"), 0u);  // only windows that are not open
+  const uint32_t panelHandle = panel["h"].get<uint32_t>();
+  EXPECT_EQ(later.Expand(gen + 1, panelHandle), "");           // a stale tree
+  EXPECT_EQ(later.Expand(gen, HandleOf(tree, "screen")), "");  // not deferred
+  EXPECT_EQ(later.Expand(gen, 100000), "");                    // no such handle
+
+  // Many frames of changes inside the closed window, a child added among them: in the deferring
+  // game none of it is news, and none rebuilds the tree.
+  for (web::Bridge* b : {&later, &whole}) {
+    auto find = [&](const char* id) { return b->game()->runtime().FindObject(id); };
+    for (int i = 0; i < 40; ++i) {
+      find("close")->SetText("Close " + std::to_string(i));
+      find("close")->SetInteractable(i % 2 == 0);
+      find("lever")->SetEulerZ(static_cast<float>(i) * 2.5f);
+      if (i == 20) find("panel")->AddChild(std::make_unique<platform::Object>("note", "text"));
+      if (i > 20) find("note")->SetText("note " + std::to_string(i));
+      const std::string report = b->Frame(1.0 / 60);
+      if (b != &later || report.empty()) continue;
+      // A child added changes the window itself: at most the window, never what is in it.
+      const Json r = Parse(report);
+      EXPECT_FALSE(r["full"].get<bool>()) << "frame " << i;
+      for (const Json& o : r["objects"]) EXPECT_EQ(o["id"], "panel") << "frame " << i;
+    }
+  }
+  // The window's own facets are reported: it opens.
+  ASSERT_EQ(later.Press(gen, HandleOf(tree, "open")), "");
+  ASSERT_EQ(whole.Press(whole.generation(), HandleOf(wholeTree, "open")), "");
+  Json r = Parse(later.Frame(1.0 / 60));
+  ASSERT_EQ(r["objects"].size(), 1u) << r.dump();
+  EXPECT_EQ(r["objects"][0]["id"], "panel");
+  EXPECT_TRUE(r["objects"][0]["shown"].get<bool>());
+  EXPECT_FALSE(r["full"].get<bool>());
+  whole.Frame(1.0 / 60);
+
+  const Json expanded = Parse(later.Expand(gen, panelHandle));
+  EXPECT_EQ(later.Expand(gen, panelHandle), "");  // described once
+  // Exactly what the whole tree says of it, handles aside.
+  whole.game()->runtime().FindObject("screen")->AddChild(
+      std::make_unique<platform::Object>("late", "text"));
+  const Json rebuilt = Parse(whole.Frame(1.0 / 60));
+  ASSERT_TRUE(rebuilt["full"].get<bool>());
+  EXPECT_EQ(WithoutHandles(expanded).dump(), WithoutHandles(ById(rebuilt).at("panel")).dump());
+  std::map<std::string, uint32_t> inside;
+  for (const Json& c : expanded["children"])
+    inside[c["id"].get<std::string>()] = c["h"].get<uint32_t>();
+  EXPECT_EQ(inside.count("note"), 1u);  // added while it was closed
+
+  // From then on what changes inside it is reported, and its objects answer presses.
+  const uint32_t close = inside.at("close");
+  later.game()->runtime().FindObject("close")->SetInteractable(true);
+  r = Parse(later.Frame(1.0 / 60));
+  ASSERT_EQ(r["objects"].size(), 1u) << r.dump();
+  EXPECT_EQ(r["objects"][0]["h"], close);
+  ASSERT_EQ(later.Press(gen, close), "");
+  r = Parse(later.Frame(1.0 / 60));
+  ASSERT_EQ(r["objects"].size(), 1u) << r.dump();
+  EXPECT_FALSE(r["objects"][0]["shown"].get<bool>());
 }
 
 // A store whose saves fail until told otherwise, as a full localStorage does.

@@ -567,6 +567,87 @@ try {
     }));
   });
 
+  await check("a window opened after many frames of changes shows what it would have, built with the scene", async () => {
+    // Two pages play the same life alike: one builds each window when it first opens, the other
+    // (?whole-tree) builds them all with the scene. A life from a code draws the same either way.
+    const code = (await readFile(path.join(here, "../../fixtures/life/console-export.txt"), "utf8")).trim();
+    const play = async (p) => {
+      await tap(p, "btnTransfer");
+      await p.fill(`${sel("importCodeInput")} input`, code);
+      await p.press(`${sel("importCodeInput")} input`, "Enter");
+      await p.waitForFunction((s) => document.querySelector(s).textContent.startsWith("The life is in"),
+        sel("transferMessage"));
+      await tap(p, "panelTransferClose");
+      await p.waitForFunction((s) => !document.querySelector(s).disabled, sel("buttonContinueGame"));
+      await tap(p, "buttonContinueGame");
+      await waitShown(p, "rublebar");
+      // Shifts and food: money, bars, days and what each shop lets the hero do all move.
+      for (const [open, press, close] of [["btnJob", "work2", "panelJobClose"], ["btnMealandDrinks", "buyMeal2", "panelMealandDrinksClose"]]) {
+        await tap(p, open);
+        for (let i = 0; i < 4; ++i) {
+          const before = await text(p, "rublebar");
+          await tap(p, press);
+          await waitTextChange(p, "rublebar", before);
+        }
+        await tap(p, close);
+      }
+      await p.waitForTimeout(500);
+    };
+    // What a window shows: its accessible tree (roles, names, states) and every object's text.
+    const shows = (p, id) => p.evaluate((w) => [...document.querySelector(`[data-window="${w}"]`).querySelectorAll("[data-id]")]
+      .map((e) => [e.dataset.id, e.closest("[hidden]") ? "hidden" : "shown", e.textContent, e.disabled ? "disabled" : "",
+        e.getAttribute("aria-label") || "", e.getAttribute("aria-valuenow") || ""].join(" | ")).join("\n"), id);
+    const pages = [];
+    const contexts = [];
+    try {
+      for (const query of ["", "?whole-tree"]) {
+        const context = await browser.newContext({ ...phone, ...noWorker });
+        contexts.push(context);
+        const p = await context.newPage();
+        errors.push(...watch(p, `windows ${query || "built when opened"}`));
+        const own = await serve(pageDir, 0);
+        context.on("close", () => own.close());
+        await p.goto(`http://127.0.0.1:${own.address().port}/${query}`);
+        await play(p);
+        pages.push(p);
+      }
+      const [later, whole] = pages;
+      const opens = await later.$$eval("#screen button[data-id^=btn]", (els) => els
+        .filter((e) => !e.disabled && !e.closest("[hidden]") && e.getClientRects().length > 0)
+        .map((e) => e.dataset.id).filter((id) => !["btnSaveAndLeave", "btnLeave", "btnBonus"].includes(id)));
+      expect(opens.length >= 8, `main-screen buttons: ${opens}`);
+      let compared = 0;
+      for (const id of opens) {
+        const seen = [];
+        for (const p of pages) {
+          await tap(p, id);
+          // A button may open nothing yet (gambling wants respect): the same on both pages.
+          const opened = await p.waitForFunction(() => document.querySelector("#windows > .window:not([hidden])"), null, { timeout: 3000 })
+            .then(() => true, () => false);
+          if (!opened) {
+            seen.push({ w: null });
+            continue;
+          }
+          const w = await p.$eval("#windows > .window:not([hidden])", (e) => e.dataset.window);
+          seen.push({ w, tree: await p.locator(`[data-window="${w}"] [role=dialog]`).ariaSnapshot(), dom: await shows(p, w) });
+        }
+        expect(seen[0].w === seen[1].w, `${id} opened ${seen[0].w} and ${seen[1].w}`);
+        if (!seen[0].w) continue;
+        expect(seen[0].tree === seen[1].tree, `${seen[0].w}, built when opened:\n${seen[0].tree}\nbuilt with the scene:\n${seen[1].tree}`);
+        expect(seen[0].dom === seen[1].dom, `${seen[0].w}: the objects differ`);
+        compared += 1;
+        for (const p of pages) {
+          await p.keyboard.press("Escape");
+          await p.waitForFunction(() => !document.querySelector("#windows > .window:not([hidden])"), null, { timeout: 5000 })
+            .catch(async () => { throw new Error(`after ${id}, Escape left ${await p.$$eval("#windows > .window:not([hidden])", (ws) => ws.map((w) => w.dataset.window))}`); });
+        }
+      }
+      expect(compared >= 8, `compared ${compared} windows of ${opens}`);
+    } finally {
+      for (const c of contexts) await c.close();
+    }
+  });
+
   await check("no errors in the browser's console", async () => {
     expect(errors.length === 0, errors.join("\n"));
   });

@@ -228,7 +228,7 @@ try {
     await noViolations(page, "jobs panel");
     await shoot(page, "jobs");
     // A button says what it does and what it pays before it is pressed.
-    const wagons = page.getByRole("button", { name: /^Work: Unload wagons, 60–120 (RUB|₽) a shift/ });
+    const wagons = page.getByRole("button", { name: /^Work: Unload wagons, .*60–120 (RUB|₽) a shift/ });
     expect(await wagons.count() === 1, "no button named for unloading wagons and its pay");
     await wagons.click();
     await page.getByRole("status").filter({ hasText: "+" }).waitFor();

@@ -3,7 +3,8 @@
 // The module (streetlife_web.mjs, the game's C++) answers each frame with a report: the whole
 // tree after a scene change, else only the objects whose state changed, else nothing. The DOM is
 // built from the tree once and then touched only where a value really changed, so a frame in
-// which nothing happens writes nothing at all.
+// which nothing happens writes nothing at all. A window that is not open comes as itself alone:
+// what it holds is asked for and built the first time it opens, as it is then.
 //
 // How the scenes' hints are drawn (the terminal shell reads the same ones):
 //   kind panel         a window over the main screen; windows stack in the order they opened,
@@ -295,15 +296,25 @@ function build(node, parentView, container) {
     caption.id ||= `o${node.h}c`;
     named.setAttribute("aria-labelledby", caption.id);
   }
-  if (v.window) {
-    const title = node.children.find((c) => c.style === "title");
-    if (title) root.setAttribute("aria-labelledby", `o${title.h}`);
-    root.tabIndex = -1;
-  }
+  if (v.window) root.tabIndex = -1;
+  // A window that is not open comes without its contents: they are built when it first opens.
+  v.deferred = !!node.deferred;
+  if (!v.deferred && !special) buildChildren(v, node);
+  update(v, node);
+  return v;
+}
 
+// A reel, a wheel or a handle is drawn whole: whatever it holds is part of the picture, and
+// never comes here.
+function buildChildren(v, node) {
+  const root = v.el;
+  const kids = node.children || [];
+  if (v.window) {
+    const title = kids.find((c) => c.style === "title");
+    if (title) root.setAttribute("aria-labelledby", `o${title.h}`);
+  }
   // A catalogue row (texts and buttons side by side): its texts in one column, its buttons in
   // another at the right, so that no button ever lands on a line of its own.
-  const kids = node.children;
   if (node.layout === "row" && kids.some((k) => k.kind === "button") &&
       kids.some((k) => k.kind !== "button")) {
     root.classList.add("entry");
@@ -311,16 +322,22 @@ function build(node, parentView, container) {
     v.entryActions = el("div", "entry-actions");
     root.append(v.entryText, v.entryActions);
   }
-  // A reel, a wheel or a handle is drawn whole; whatever it holds is part of the picture.
-  if (!special) {
-    for (const child of kids) {
-      const into = v.entryText ? (child.kind === "button" ? v.entryActions : v.entryText) : root;
-      build(child, v, into);
-    }
+  for (const child of kids) {
+    const into = v.entryText ? (child.kind === "button" ? v.entryActions : v.entryText) : root;
+    build(child, v, into);
   }
   if (v.entryText) entries.add(v);
-  update(v, node);
-  return v;
+}
+
+// A window's contents as they are now, the first time it opens (its rows are named, as every
+// row whose texts were just written, once the report is applied).
+function expandWindow(w) {
+  w.deferred = false;
+  const text = game.expand(generation, w.h);
+  if (!text) return;
+  const node = JSON.parse(text);
+  buildChildren(w, node);
+  update(w, node);
 }
 
 function buildReel(v, node) {
@@ -450,7 +467,8 @@ function update(v, o) {
   if (data.effects || data.needs || v.facts) {
     put(v, "facts", `${data.effects || ""}\n${data.needs || ""}`, () => showFacts(v, data.effects, data.needs));
   }
-  for (let p = v.parent; p; p = p.parent) {
+  // The row's buttons are named after its texts and facts, its own facts included.
+  for (let p = v; p; p = p.parent) {
     if (p.entryText) {
       dirtyEntries.add(p);
       break;
@@ -506,6 +524,7 @@ function refreshWindows() {
       }
     }
     if (visible === w.visible) continue;
+    if (visible && w.deferred) expandWindow(w);
     w.visible = visible;
     w.window.hidden = !visible;
     if (visible) {
@@ -605,6 +624,9 @@ function pressNow(v) {
     catchUp();
     const why = game.press(generation, v.h);
     if (why) console.info(`Streetlife: ${v.id}: ${why}`);
+    // What the press did is on the page before the handler returns (a window it opens is
+    // built now), and the paint that follows the tap shows it.
+    else step(performance.now());
   } catch (e) {
     fail(e);
     return;
@@ -876,6 +898,9 @@ async function main() {
     return;
   }
   game = started;
+  // Windows that are not open are built when they first open; ?whole-tree builds every one
+  // with the scene, as a check that both show the same.
+  game.deferHiddenWindows(!new URLSearchParams(location.search).has("whole-tree"));
   window.streetlife.game = game;
   requestFrame();
 }
