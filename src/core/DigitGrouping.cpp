@@ -1,21 +1,48 @@
 #include "core/DigitGrouping.h"
 
-#include "platform/NumberText.h"
+#include <charconv>
+#include <cstring>
 
 namespace game {
 
-std::string GroupDigits(const std::string& plain) {
-  // Insertion points by length, each counted in the text the previous insertion produced.
-  static const int kPositions[12][3] = {{-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1},
-                                        {1, -1, -1},  {2, -1, -1},  {3, -1, -1},  {1, 5, -1},
-                                        {2, 6, -1},   {3, 7, -1},   {1, 5, 9},    {2, 6, 10}};
-  if (plain.size() >= 12) return plain;
-  std::string out = plain;
-  for (int p : kPositions[plain.size()])
-    if (p >= 0) out.insert(static_cast<size_t>(p), " ");
-  return out;
+namespace {
+
+// Insertion points by length, each counted in the text the previous insertion produced.
+constexpr int kPositions[12][3] = {{-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1},
+                                   {1, -1, -1},  {2, -1, -1},  {3, -1, -1},  {1, 5, -1},
+                                   {2, 6, -1},   {3, 7, -1},   {1, 5, 9},    {2, 6, 10}};
+
+// The grouped text of the `size` characters at `plain` into `out` (room for size + 3); its
+// length.
+size_t Group(const char* plain, size_t size, char* out) {
+  std::memcpy(out, plain, size);
+  if (size >= 12) return size;
+  size_t length = size;
+  for (int p : kPositions[size]) {
+    if (p < 0) continue;
+    const auto at = static_cast<size_t>(p);
+    std::memmove(out + at + 1, out + at, length - at);
+    out[at] = ' ';
+    ++length;
+  }
+  return length;
 }
 
-std::string GroupDigits(int64_t value) { return GroupDigits(platform::ToText(value)); }
+}  // namespace
+
+std::string GroupDigits(const std::string& plain) {
+  if (plain.size() >= 12) return plain;
+  char out[16];
+  return std::string(out, Group(plain.data(), plain.size(), out));
+}
+
+// Amounts are grouped many times a frame: no text is made on the way.
+std::string GroupDigits(int64_t value) {
+  char plain[24];
+  const size_t size =
+      static_cast<size_t>(std::to_chars(plain, plain + sizeof plain, value).ptr - plain);
+  char out[24];
+  return std::string(out, Group(plain, size, out));
+}
 
 }  // namespace game

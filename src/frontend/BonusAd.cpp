@@ -30,17 +30,24 @@ void BonusAd::OnDestroy() { services().ReleaseInstance(this); }
 void BonusAd::TextUpdate() {
   if (!gameController || !BonusPanelText) return;
   const int64_t money = gameController->MoneyValue;
-  if (money != 0) {
-    // The same figure a completed video adds, grouped like the money on screen.
-    const std::string amount = GroupDigits(AdBanner::BonusFor(BonusValue, money));
-    if (RULang(services()))
-      BonusPanelText->SetText("<b>Получить: </b>+" + amount + " " + gameController->CurrencyRUB);
-    if (ENLang(services()))
-      BonusPanelText->SetText("<b> Receive: </b>+" + amount + " " + gameController->CurrencyRUB);
-  } else {
-    if (RULang(services())) BonusPanelText->SetText("Получить: + 10 000 RUB");
-    if (ENLang(services())) BonusPanelText->SetText("Receive: + 10 000 RUB");
-  }
+  text_.Run(
+      [&] {
+        if (money != 0) {
+          // The same figure a completed video adds, grouped like the money on screen.
+          const std::string amount = GroupDigits(AdBanner::BonusFor(BonusValue, money));
+          if (RULang(services()))
+            BonusPanelText->SetText("<b>Получить: </b>+" + amount + " " +
+                                    gameController->CurrencyRUB);
+          if (ENLang(services()))
+            BonusPanelText->SetText("<b> Receive: </b>+" + amount + " " +
+                                    gameController->CurrencyRUB);
+        } else {
+          if (RULang(services())) BonusPanelText->SetText("Получить: + 10 000 RUB");
+          if (ENLang(services())) BonusPanelText->SetText("Receive: + 10 000 RUB");
+        }
+      },
+      [this](auto& keep) { keep(BonusPanelText); }, money, BonusValue, gameController->CurrencyRUB,
+      RULang(services()), ENLang(services()));
 }
 
 }  // namespace game

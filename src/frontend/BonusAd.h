@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/Component.h"
+#include "platform/KeptText.h"
 #include "platform/Object.h"
 
 namespace game {
@@ -30,6 +32,11 @@ class BonusAd : public platform::Component {
   void OnDestroy() override;
 
   void TextUpdate();
+
+ private:
+  // The offer's text, made again only when the money, the bonus or the language changed or the
+  // text no longer reads what it last wrote.
+  platform::KeptStep<int64_t, int32_t, std::string, bool, bool> text_;
 };
 
 }  // namespace game

@@ -51,11 +51,19 @@ void StateHeader::Watch(Watched& w, platform::Object* target, int64_t now,
     // "−" is the minus sign, for the eye and for screen readers; the amount is grouped as the
     // value beside it is.
     const uint64_t size = d < 0 ? 0 - static_cast<uint64_t>(d) : static_cast<uint64_t>(d);
-    const std::string amount = size > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
-                                   ? "9223372036854775808"
-                                   : GroupDigits(static_cast<int64_t>(size));
-    target->SetData("change", (d < 0 ? "−" : "+") + amount + (unit.empty() ? "" : " " + unit));
-    target->SetData("changes", platform::ToText(static_cast<int64_t>(++w.changes)));
+    // Made in one buffer kept from change to change: several amounts change with every action.
+    static const std::string kChange = "change", kChanges = "changes";
+    change_.assign(d < 0 ? "−" : "+");
+    if (size > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+      change_ += "9223372036854775808";
+    else
+      change_ += GroupDigits(static_cast<int64_t>(size));
+    if (!unit.empty()) {
+      change_ += ' ';
+      change_ += unit;
+    }
+    target->SetData(kChange, change_);
+    target->SetData(kChanges, platform::ToText(static_cast<int64_t>(++w.changes)));
   }
   w.seen = true;
   w.last = now;

@@ -61,6 +61,7 @@ class StateHeader : public platform::Component {
 
   Watched bottles_, money_, dollars_, respect_, health_, satiety_, mood_;
   platform::KeptText<int32_t> respectText_;
+  std::string change_;
 };
 
 }  // namespace game

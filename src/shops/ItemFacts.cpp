@@ -8,6 +8,7 @@
 #include "core/DigitGrouping.h"
 #include "core/GameController.h"
 #include "core/ThingsController.h"
+#include "platform/KeptText.h"
 #include "platform/Localization.h"
 #include "platform/NumberText.h"
 #include "platform/Registry.h"
@@ -230,10 +231,18 @@ uint64_t ItemFacts::Tests() const {
     ++bit;
   };
   if (jobController) {
-    const auto& buttons = jobController->shopBttns;
-    for (size_t i = 0; i < jobController->shopJob.size(); ++i) {
-      const JobController::Needs needs = jobController->NeedsOf(
-          JobController::CodesOf(JobNumber(CatalogueShop::At(buttons, static_cast<int32_t>(i)))));
+    // What each job asks for is read from its button's binding, which the scene fixes: read
+    // again only when a field was set by path (the buttons or the catalogue may be others).
+    const uint64_t sets = platform::FieldSetsByPath();
+    if (codesSets_ != sets || codes_.size() != jobController->shopJob.size()) {
+      codes_.clear();
+      for (size_t i = 0; i < jobController->shopJob.size(); ++i)
+        codes_.push_back(JobController::CodesOf(
+            JobNumber(CatalogueShop::At(jobController->shopBttns, static_cast<int32_t>(i)))));
+      codesSets_ = sets;
+    }
+    for (const JobController::Codes& codes : codes_) {
+      const JobController::Needs needs = jobController->NeedsOf(codes);
       for (int k = 0; k < needs.count; ++k) add(needs.items[k].met);
     }
   }

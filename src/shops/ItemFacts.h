@@ -10,9 +10,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "shops/JobController.h"
 
 namespace game {
 
@@ -68,6 +70,9 @@ class ItemFacts : public platform::Component {
 
   bool written_ = false;
   uint64_t tests_ = 0;
+  // The jobs' needs, by row, as of FieldSetsByPath() == codesSets_.
+  mutable std::vector<JobController::Codes> codes_;
+  mutable uint64_t codesSets_ = 0;
 };
 
 }  // namespace game

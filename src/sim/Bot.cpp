@@ -197,6 +197,7 @@ class Bot {
       }
     jobMean_.assign(jobs_.size(), 0.0);
     jobShifts_.assign(jobMean_.size(), 0);
+    jobReached_.assign(jobMean_.size(), false);
   }
 
   void Act() {
@@ -270,11 +271,20 @@ class Bot {
       f.dollars += d;
       f.bottles += b;
     };
-    add(life_.income[source], std::max<int64_t>(a.money, 0), std::max<int64_t>(a.dollars, 0),
+    // A bot books the same source many times in a row (shift after shift): its two rows are
+    // looked up once.
+    if (!income_ || source != bookedSource_) {
+      income_ = &life_.income[source];
+      spending_ = &life_.spending[source];
+      bookedSource_ = source;
+    }
+    add(*income_, std::max<int64_t>(a.money, 0), std::max<int64_t>(a.dollars, 0),
         std::max<int64_t>(a.bottles, 0));
-    add(life_.spending[source], std::max<int64_t>(-a.money, 0), std::max<int64_t>(-a.dollars, 0),
+    add(*spending_, std::max<int64_t>(-a.money, 0), std::max<int64_t>(-a.dollars, 0),
         std::max<int64_t>(-a.bottles, 0));
   }
+  std::string bookedSource_;
+  Flow *income_ = nullptr, *spending_ = nullptr;
 
   // Presses a button of a panel; true when the game did something with it.
   bool Tap(const std::string& panel, const std::string& button, const std::string& entry,
@@ -286,7 +296,10 @@ class Bot {
     const Seen after = Look();
     Book(source, p_.TakePressChanges());
     const bool did = pressed && Differs(before, after);
-    if (did && !entry.empty()) life_.bought.insert(entry);
+    if (did && !entry.empty() && entry != lastBought_) {
+      life_.bought.insert(entry);
+      lastBought_ = entry;
+    }
     return did;
   }
 
@@ -336,8 +349,15 @@ class Bot {
   // A bot that is well off takes each meal and medicine once when the bar it does most for is
   // down a little: what a purchase gives is learnt by making it.
   bool TryOnce(const float (&bars)[3], int64_t money) {
-    for (const Consumable& c : k_.consumables) {
-      if (c.cost <= 0 || c.cost * 50 > money || tried_.count(c.entry)) continue;
+    triedConsumable_.resize(k_.consumables.size());
+    for (size_t i = 0; i < k_.consumables.size(); ++i) {
+      const Consumable& c = k_.consumables[i];
+      if (c.cost <= 0 || c.cost * 50 > money || triedConsumable_[i]) continue;
+      // Tried once is tried for good: the set is only looked up until then.
+      if (tried_.count(c.entry)) {
+        triedConsumable_[i] = true;
+        continue;
+      }
       if (c.needsSneakers && !p_.things().Sneakers) continue;
       const int most =
           static_cast<int>(std::max_element(c.gain.begin(), c.gain.end()) - c.gain.begin());
@@ -370,10 +390,12 @@ class Bot {
       ++jobShifts_[job];
       const double weight = std::max(1.0 / static_cast<double>(jobShifts_[job]), 0.02);
       jobMean_[job] += (static_cast<double>(p_.hero().MoneyValue - money) - jobMean_[job]) * weight;
-      if (!life_.milestones.count(j.source)) {
+      // Once a job has worked, its milestone is set for good.
+      if (!jobReached_[job] && !life_.milestones.count(j.source)) {
         life_.milestones[j.source] = p_.quarterDays();
         life_.moneyAtMilestone[j.source] = money;
       }
+      jobReached_[job] = true;
     }
     return did;
   }
@@ -580,9 +602,13 @@ class Bot {
 
   bool Respect() {
     // Each course once, when the money allows it easily: what it gives is learnt by taking it.
-    for (const Rung& r : courses_)
-      if (r.cost * 20 <= p_.hero().MoneyValue && tried_.insert(r.entry).second)
-        return Tap(r.panel, r.button, r.entry, "study");
+    courseTried_.resize(courses_.size());
+    for (size_t i = 0; i < courses_.size(); ++i) {
+      const Rung& r = courses_[i];
+      if (courseTried_[i] || r.cost * 20 > p_.hero().MoneyValue) continue;
+      courseTried_[i] = true;
+      if (tried_.insert(r.entry).second) return Tap(r.panel, r.button, r.entry, "study");
+    }
     if (p_.hero().RespectValue >= 2600) return false;
     const Rung* best = nullptr;
     for (const Rung& r : courses_)
@@ -749,6 +775,9 @@ class Bot {
   std::set<size_t> untried_;
   // Meals, medicines and courses taken once to see what they do.
   std::set<std::string> tried_;
+  std::vector<char> triedConsumable_, courseTried_;  // by index: known to be in tried_
+  std::vector<char> jobReached_;                     // by job: its milestone is set
+  std::string lastBought_;
   std::vector<double> jobMean_;
   std::vector<int64_t> jobShifts_;
   size_t topJob_ = 0;

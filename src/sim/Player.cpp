@@ -58,6 +58,9 @@ Player::Player(const PlayerOptions& options)
   game_ = std::make_unique<app::Game>(std::move(g));
   game_->runtime().onSceneChanged = [this] {
     objects_.clear();
+    hero_ = nullptr;
+    for (platform::Object*& bar : bars_) bar = nullptr;
+    endScreen_ = nullptr;
     openPanel_.clear();
     if (!journal_ && game_->runtime().scene())
       if (auto* journal = game_->runtime().scene()->Find<game::Journal>()) journal->StopWatching();
@@ -75,8 +78,15 @@ platform::Object* Player::Find(const std::string& id) const {
   return o;
 }
 
+platform::Object* Player::Kept(platform::Object*& slot, const char* id) const {
+  if (!slot) slot = Find(id);
+  return slot;
+}
+
 game::GameController* Player::heroOrNull() const {
-  return game_->services().Instance<game::GameController>();
+  // Only a hero found is kept: the game scene publishes its own once it starts.
+  if (!hero_) hero_ = game_->services().Instance<game::GameController>();
+  return hero_;
 }
 
 Amounts Player::Snapshot() const {
@@ -185,12 +195,15 @@ bool Player::SaveLeaveContinue() {
 game::GameController& Player::hero() const { return *heroOrNull(); }
 game::ThingsController& Player::things() const { return *hero().thingsController; }
 
-float Player::health() const { return Find("imgHealthBar")->fillAmount(); }
-float Player::satiety() const { return Find("imgSatietybar")->fillAmount(); }
-float Player::mood() const { return Find("imgMoodbar")->fillAmount(); }
+float Player::health() const { return Kept(bars_[0], "imgHealthBar")->fillAmount(); }
+float Player::satiety() const { return Kept(bars_[1], "imgSatietybar")->fillAmount(); }
+float Player::mood() const { return Kept(bars_[2], "imgMoodbar")->fillAmount(); }
 float Player::lowestBar() const { return std::min({health(), satiety(), mood()}); }
 
-bool Player::ended() const { return shown("restoreGameEnd"); }
+bool Player::ended() const {
+  const platform::Object* o = Kept(endScreen_, "restoreGameEnd");
+  return o && o->activeInHierarchy();
+}
 
 std::string Player::endCause() const {
   if (!ended()) return "";

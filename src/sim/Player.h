@@ -94,6 +94,12 @@ class Player {
   std::string ruleSet_;
   bool journal_ = false;
   mutable std::unordered_map<std::string, platform::Object*> objects_;
+  // Looked up many times a tap, so kept until the scene changes: the hero, the three bars and the
+  // end screen.
+  platform::Object* Kept(platform::Object*& slot, const char* id) const;
+  mutable game::GameController* hero_ = nullptr;
+  mutable platform::Object* bars_[3] = {};
+  mutable platform::Object* endScreen_ = nullptr;
   std::string openPanel_;
   int32_t startYear_ = 18;
   int64_t presses_ = 0;

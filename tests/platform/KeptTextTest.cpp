@@ -224,4 +224,26 @@ TEST(KeptText, TheShopsPricesAndMarksArePutRightWithinAFrame) {
   EXPECT_EQ(support::Text(*c, "#studyPrice0.text"), "1 ₽");
 }
 
+// The bonus offer follows the money within a frame and comes back after another write.
+TEST(KeptText, TheBonusOfferFollowsTheMoney) {
+  auto c = support::RealConsole("ru");
+  support::NewLife(*c);
+  struct Offer {
+    const char* money;
+    const char* shown;
+  } offers[] = {{"0", "Получить: + 10 000 RUB"},
+                {"12345", "<b>Получить: </b>+1 230 ₽"},
+                {"20000", "<b>Получить: </b>+2 000 ₽"},
+                {"0", "Получить: + 10 000 RUB"}};
+  for (const Offer& o : offers) {
+    support::Ok(*c, std::string("set GameController.MoneyValue ") + o.money);
+    support::Ok(*c, "frames 1");
+    EXPECT_EQ(support::Text(*c, "#BonusPanelText.text"), o.shown) << o.money;
+  }
+
+  support::Ok(*c, "set #BonusPanelText.text \"x\"");
+  support::Ok(*c, "frames 1");
+  EXPECT_EQ(support::Text(*c, "#BonusPanelText.text"), "Получить: + 10 000 RUB");
+}
+
 }  // namespace
