@@ -4,6 +4,7 @@
 
 #include "core/GameController.h"
 #include "platform/DebugLog.h"
+#include "platform/KeptText.h"
 #include "platform/Registry.h"
 #include "shops/ThePropertyController.h"
 #include "shops/TransportController.h"
@@ -84,18 +85,62 @@ void Climb(ThingsController& things, const Ladder& ladder, const std::vector<Ite
   }
 }
 
+// The rungs of a ladder owned, one bit each.
+uint32_t Owned(const ThingsController& things, const Ladder& ladder) {
+  uint32_t bits = 0;
+  for (size_t i = 0; i < ladder.size(); ++i)
+    if (things.*ladder[i]) bits |= 1u << i;
+  return bits;
+}
+
+// Climb, run again only when the rungs owned or the catalogue (a set by path) may have changed,
+// or the text no longer reads what it last left.
+template <class Item>
+void KeepClimbed(ThingsController& things, platform::KeptText<uint32_t, uint64_t>& kept,
+                 const Ladder& ladder, const std::vector<Item>& catalogue, std::string& out,
+                 bool& warned, const char* what) {
+  kept.Keep(
+      out,
+      [&] {
+        std::string climbed = out;
+        Climb(things, ladder, catalogue, climbed, warned, what);
+        return climbed;
+      },
+      Owned(things, ladder), platform::FieldSetsByPath());
+}
+
 }  // namespace
 
 void ThingsController::Property() {
   if (!gameController || !thePropertyController) return;
-  Climb(*this, kHomes, thePropertyController->shopProperty, gameController->PropertValue,
-        warnedProperty_, "property");
+  KeepClimbed(*this, propertyText_, kHomes, thePropertyController->shopProperty,
+              gameController->PropertValue, warnedProperty_, "property");
 }
 
 void ThingsController::Transport() {
   if (!gameController || !transportController) return;
-  Climb(*this, kTransports, transportController->shopTransport, gameController->TransportValue,
-        warnedTransport_, "transport");
+  KeepClimbed(*this, transportText_, kTransports, transportController->shopTransport,
+              gameController->TransportValue, warnedTransport_, "transport");
+}
+
+namespace {
+// The flags among the fields, one bit each.
+struct FlagBits {
+  uint64_t bits = 0;
+  int bit = 0;
+  void operator()(const char*, bool& flag) {
+    if (flag && bit < 64) bits |= uint64_t{1} << bit;
+    ++bit;
+  }
+  template <class Other>
+  void operator()(const char*, Other&) {}
+};
+}  // namespace
+
+uint64_t ThingsController::Possessions() const {
+  FlagBits collect;
+  const_cast<ThingsController*>(this)->visit(collect);
+  return collect.bits;
 }
 
 STREETLIFE_COMPONENT(ThingsController)

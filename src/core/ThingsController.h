@@ -2,7 +2,10 @@
 // and the best home and transport derived from them every frame.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Component.h"
+#include "platform/KeptText.h"
 
 namespace game {
 
@@ -55,10 +58,16 @@ class ThingsController : public platform::Component {
   void Property();
   void Transport();
 
+  // Every possession flag, one bit each in the order of the fields: a key for anything made from
+  // what the hero owns.
+  uint64_t Possessions() const;
+
  private:
   // A short catalogue is reported once, not on every frame.
   bool warnedProperty_ = false;
   bool warnedTransport_ = false;
+  // The home and the transport shown, written again only when the rungs owned changed.
+  platform::KeptText<uint32_t, uint64_t> propertyText_, transportText_;
 };
 
 }  // namespace game

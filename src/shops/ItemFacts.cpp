@@ -261,6 +261,14 @@ uint64_t ItemFacts::Tests() const {
 
 void ItemFacts::Update() {
   if (!gameController) return;
+  // The tests read only what the hero owns and his respect (and the scene's catalogues, which
+  // change only by a set by path): while those are as they were, so are the tests.
+  const ThingsController* t = gameController->thingsController;
+  const ThingsController* jobs = jobController ? jobController->thingsController : nullptr;
+  const TestsKey key{t ? t->Possessions() : 0, jobs && jobs != t ? jobs->Possessions() : 0,
+                     gameController->RespectValue, platform::FieldSetsByPath()};
+  if (written_ && key == key_) return;
+  key_ = key;
   // Written anew only when a test they read changed: nothing is allocated in a steady frame.
   const uint64_t tests = Tests();
   if (written_ && tests == tests_) return;

@@ -68,6 +68,13 @@ class ItemFacts : public platform::Component {
   uint64_t Tests() const;
   void Write() const;
 
+  struct TestsKey {
+    uint64_t possessions = 0, jobsPossessions = 0;
+    int32_t respect = 0;
+    uint64_t sets = 0;
+    bool operator==(const TestsKey&) const = default;
+  };
+  TestsKey key_;
   bool written_ = false;
   uint64_t tests_ = 0;
   // The jobs' needs, by row, as of FieldSetsByPath() == codesSets_.

@@ -246,4 +246,33 @@ TEST(KeptText, TheBonusOfferFollowsTheMoney) {
   EXPECT_EQ(support::Text(*c, "#BonusPanelText.text"), "Получить: + 10 000 RUB");
 }
 
+// The home and the transport on the character sheet are the grandest rung owned, put right
+// within a frame after another write, and left as they are while nothing is owned.
+TEST(KeptText, TheHomeAndTransportShownFollowWhatIsOwned) {
+  auto c = support::RealConsole("ru");
+  support::NewLife(*c);
+  const std::string bike = support::Text(*c, "TransportController.shopTransport[1].name");
+  const std::string sneakers = support::Text(*c, "TransportController.shopTransport[0].name");
+  const std::string box = support::Text(*c, "ThePropertyController.shopProperty[0].name");
+  struct Step {
+    const char* command;
+    std::string transport, home;
+  } steps[] = {
+      {"set ThingsController.Sneakers true", sneakers, ""},
+      {"set ThingsController.Bike true", bike, ""},
+      {"set GameController.TransportValue \"x\"", bike, ""},
+      {"set ThingsController.Box true", bike, box},
+      {"set GameController.PropertValue \"x\"", bike, box},
+      {"set ThingsController.Bike false", sneakers, box},
+      {"set ThingsController.Sneakers false", sneakers, box},  // nothing owned: left as it is
+      {"set GameController.TransportValue \"z\"", "z", box},
+  };
+  for (const Step& s : steps) {
+    support::Ok(*c, s.command);
+    support::Ok(*c, "frames 1");
+    EXPECT_EQ(support::Text(*c, "GameController.TransportValue"), s.transport) << s.command;
+    EXPECT_EQ(support::Text(*c, "GameController.PropertValue"), s.home) << s.command;
+  }
+}
+
 }  // namespace
