@@ -829,19 +829,26 @@ Life PlayLife(const PlayerOptions& options, const Knowledge& knowledge, const st
 std::vector<std::vector<Life>> PlayLives(const PlayerOptions& options, const Knowledge& knowledge,
                                          const std::vector<std::string>& strategies, uint64_t lives,
                                          uint64_t jobs, const std::function<void(uint64_t)>& done,
-                                         int32_t ageCap) {
+                                         int32_t ageCap, const std::function<bool()>& stop) {
   std::vector<std::vector<Life>> out(strategies.size(), std::vector<Life>(lives));
-  const uint64_t total = lives * strategies.size();
+  const uint64_t kinds = strategies.size();
+  const uint64_t total = lives * kinds;
+  std::vector<char> played(total, 0);
   std::atomic<uint64_t> next{0};
   std::mutex mutex;
   uint64_t finished = 0;
   std::exception_ptr failure;
-  // Each thread takes the next life not taken: a life writes only its own slot.
+  // Each thread takes the next life not taken: a life writes only its own slot. The strategies
+  // take turns, so that a run stopped early has played about as many lives of each.
   auto work = [&] {
     for (uint64_t n; (n = next.fetch_add(1)) < total;) {
+      if (stop && stop()) {
+        next = total;
+        return;
+      }
       try {
-        out[n / lives][n % lives] =
-            PlayLife(options, knowledge, strategies[n / lives], n % lives, ageCap);
+        out[n % kinds][n / kinds] =
+            PlayLife(options, knowledge, strategies[n % kinds], n / kinds, ageCap);
       } catch (...) {
         const std::lock_guard<std::mutex> lock(mutex);
         if (!failure) failure = std::current_exception();
@@ -849,6 +856,7 @@ std::vector<std::vector<Life>> PlayLives(const PlayerOptions& options, const Kno
         return;
       }
       const std::lock_guard<std::mutex> lock(mutex);
+      played[n] = 1;
       ++finished;
       if (done) done(finished);
     }
@@ -863,6 +871,11 @@ std::vector<std::vector<Life>> PlayLives(const PlayerOptions& options, const Kno
     for (std::thread& t : pool) t.join();
   }
   if (failure) std::rethrow_exception(failure);
+  // Stopped early: the lives 0..k-1 that every strategy played to the end.
+  uint64_t complete = 0;
+  while (complete < total && played[complete]) ++complete;
+  const uint64_t k = complete / kinds;
+  for (std::vector<Life>& each : out) each.resize(k);
   return out;
 }
 

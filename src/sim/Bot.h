@@ -70,11 +70,13 @@ Life PlayLife(const PlayerOptions& options, const Knowledge& knowledge, const st
 
 // Lives 0..lives-1 of each strategy, on `jobs` threads, each life a game of its own; the result
 // (by strategy, then index) is the same for any number of jobs. `done` is called after each life
-// with the count so far, from one thread at a time.
+// with the count so far, from one thread at a time. Once `stop` says so no life is begun any
+// more, and each strategy's list ends with the lives 0..k-1 that every strategy played.
 std::vector<std::vector<Life>> PlayLives(const PlayerOptions& options, const Knowledge& knowledge,
                                          const std::vector<std::string>& strategies, uint64_t lives,
                                          uint64_t jobs,
                                          const std::function<void(uint64_t)>& done = {},
-                                         int32_t ageCap = kAgeCap);
+                                         int32_t ageCap = kAgeCap,
+                                         const std::function<bool()>& stop = {});
 
 }  // namespace sim

@@ -30,6 +30,7 @@ struct Options {
   std::string report;
   std::vector<std::string> ruleSets = {"classic", "hard"};
   std::string assets;
+  uint64_t minutes = 0;  // 0: no limit
 };
 
 game::RuleBook RulesOf(const std::string& assetsDir) {
@@ -80,6 +81,10 @@ app::OptionParser Parser(Options& o) {
                });
   parser.Text("--report", "FILE.html", "also write a self-contained HTML report there", o.report);
   parser.Text("--assets", "DIR", "play the data in DIR (default: the build's assets/)", o.assets);
+  parser.Number<uint64_t>("--minutes", "M",
+                          "begin no life after M minutes; each table then has the lives every "
+                          "strategy finished (the rule sets are played one after another)",
+                          1, 100'000, o.minutes);
   return parser;
 }
 
@@ -124,6 +129,11 @@ int Main(int argc, char** argv) {
   std::vector<Summary> summaries;
   Progress progress(o.lives * o.strategies.size() * o.ruleSets.size());
   uint64_t done = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(o.minutes);
+  const std::function<bool()> stop = [&o, deadline] {
+    return o.minutes > 0 && std::chrono::steady_clock::now() >= deadline;
+  };
+  uint64_t played = o.lives;
   try {
     for (const std::string& rules : o.ruleSets) {
       PlayerOptions po;
@@ -132,11 +142,19 @@ int Main(int argc, char** argv) {
       po.ruleSet = rules == "classic" ? "" : rules;
       const Knowledge knowledge = Learn(po);
       const uint64_t before = done;
-      const std::vector<std::vector<Life>> lives =
-          PlayLives(po, knowledge, o.strategies, o.lives, o.jobs, [&](uint64_t n) {
+      const std::vector<std::vector<Life>> lives = PlayLives(
+          po, knowledge, o.strategies, o.lives, o.jobs,
+          [&](uint64_t n) {
             done = before + n;
             progress.Step(done);
-          });
+          },
+          kAgeCap, stop);
+      const uint64_t finished = lives.front().size();
+      played = std::min(played, finished);
+      if (finished < o.lives)
+        std::cerr << "\nstreetlife simulate: " << rules << ": stopped after " << o.minutes
+                  << " minutes: " << finished << " of " << o.lives << " lives of each strategy\n";
+      if (finished == 0) continue;
       for (size_t s = 0; s < o.strategies.size(); ++s)
         summaries.push_back(Summarize(rules, o.strategies[s], lives[s]));
     }
@@ -148,7 +166,7 @@ int Main(int argc, char** argv) {
   if (!o.report.empty()) {
     std::ofstream f(o.report);
     WriteHtml(f, summaries,
-              "Streetlife: " + std::to_string(o.lives) + " lives per strategy, seed " +
+              "Streetlife: " + std::to_string(played) + " lives per strategy, seed " +
                   std::to_string(o.seed));
     if (!f) {
       std::cerr << "streetlife simulate: cannot write " << o.report << "\n";

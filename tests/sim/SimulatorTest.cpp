@@ -119,6 +119,32 @@ TEST(SimulatorLife, ThreadsPlayTheSameLivesAsOne) {
   EXPECT_EQ(a.str(), b.str());
 }
 
+// A run told to stop begins no more lives and keeps, for every strategy, the lives that all of
+// them finished: the first ones of the full run.
+TEST(SimulatorLife, AStoppedRunKeepsTheLivesEveryStrategyFinished) {
+  const sim::Knowledge k = sim::Learn(Options());
+  const std::vector<std::string> strategies = {"climber", "worker"};
+  const auto full = sim::PlayLives(Options(), k, strategies, 3, 1, {}, 19);
+  struct Case {
+    int begun;  // lives begun before the stop
+    size_t kept;
+  } cases[] = {{0, 0}, {1, 0}, {3, 1}, {4, 2}, {6, 3}};
+  for (const Case& c : cases) {
+    int asked = 0;
+    const auto stopped =
+        sim::PlayLives(Options(), k, strategies, 3, 1, {}, 19, [&] { return asked++ >= c.begun; });
+    ASSERT_EQ(stopped.size(), 2u);
+    for (size_t s = 0; s < strategies.size(); ++s) {
+      ASSERT_EQ(stopped[s].size(), c.kept) << c.begun;
+      for (size_t i = 0; i < c.kept; ++i) {
+        EXPECT_EQ(stopped[s][i].index, i);
+        EXPECT_EQ(stopped[s][i].presses, full[s][i].presses) << strategies[s] << " " << i;
+        EXPECT_EQ(stopped[s][i].worthByAge, full[s][i].worthByAge) << strategies[s] << " " << i;
+      }
+    }
+  }
+}
+
 TEST(SimulatorReport, TableAndPageFromTheLives) {
   sim::Life dead;
   dead.strategy = "bottles";
