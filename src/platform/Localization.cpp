@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/Assets.h"
 #include "platform/Json.h"
@@ -18,11 +19,11 @@ bool IsAsciiSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-std::string Trim(const std::string& text) {
+std::string Trim(std::string_view text) {
   size_t begin = 0, end = text.size();
   while (begin < end && IsAsciiSpace(text[begin])) ++begin;
   while (end > begin && IsAsciiSpace(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
+  return std::string(text.substr(begin, end - begin));
 }
 
 bool IsBlank(const std::string& text) {
@@ -31,7 +32,7 @@ bool IsBlank(const std::string& text) {
   return true;
 }
 
-std::vector<std::string> SplitCells(const std::string& row) {
+std::vector<std::string> SplitCells(std::string_view row) {
   std::vector<std::string> cells;
   size_t start = 0;
   for (;;) {
@@ -43,7 +44,8 @@ std::vector<std::string> SplitCells(const std::string& row) {
 }
 
 // "[comma]" and "[newline]" in a trimmed cell; one pass, as neither replacement makes a new token.
-std::string Unescape(const std::string& cell) {
+std::string Unescape(std::string cell) {
+  if (cell.find('[') == std::string::npos) return cell;
   std::string out;
   out.reserve(cell.size());
   for (size_t i = 0; i < cell.size();) {
@@ -149,9 +151,11 @@ class TableBuilder {
     std::string text;
     text.reserve(contents.size());
     size_t i = contents.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    for (; i < contents.size(); ++i) {
-      if (contents[i] == '\r' && i + 1 < contents.size() && contents[i + 1] == '\n') continue;
-      text += contents[i];
+    while (i < contents.size()) {
+      const size_t cr = contents.find("\r\n", i);
+      const size_t end = cr == std::string::npos ? contents.size() : cr;
+      text.append(contents, i, end - i);
+      i = cr == std::string::npos ? end : cr + 1;  // the line end's "\n" starts the next run
     }
     return text;
   }
@@ -166,7 +170,11 @@ class TableBuilder {
       row = Row{"", line};
     };
     for (size_t i = 0; i < text.size();) {
-      if (text.compare(i, kNewlineMark.size(), kNewlineMark) == 0) {
+      // Plain characters up to the next one that may mean something, in one piece.
+      if (const size_t next = std::min(text.find_first_of("[\n\"", i), text.size()); next > i) {
+        row.text.append(text, i, next - i);
+        i = next;
+      } else if (text.compare(i, kNewlineMark.size(), kNewlineMark) == 0) {
         endRow();
         i += kNewlineMark.size();
       } else if (text[i] == '\n') {
@@ -181,13 +189,21 @@ class TableBuilder {
           return false;
         }
         for (size_t j = i + 1; j < close;) {
-          if (text.compare(j, kNewlineMark.size(), kNewlineMark) == 0) {
+          if (const size_t next = std::min(text.find_first_of("[,\n", j), close); next > j) {
+            row.text.append(text, j, next - j);
+            j = next;
+          } else if (text.compare(j, kNewlineMark.size(), kNewlineMark) == 0) {
             row.text += "[newline]";
             j += kNewlineMark.size();
           } else {
             const char c = text[j++];
             if (c == '\n') ++line;
-            row.text += c == ',' ? "[comma]" : c == '\n' ? "[newline]" : std::string(1, c);
+            if (c == ',')
+              row.text += "[comma]";
+            else if (c == '\n')
+              row.text += "[newline]";
+            else
+              row.text += c;
           }
         }
         i = close + 1;
@@ -228,15 +244,18 @@ class TableBuilder {
         return;
       }
     }
-    const std::string where = file + ":" + ToText(row.line);
-    if (auto [it, added] = keyPlaces_.emplace(key, where); !added) {
-      Fault(file, row.line, "key " + Excerpt(key) + " is already defined at " + it->second);
+    if (auto [it, added] = keyPlaces_.try_emplace(key, &file, row.line); !added) {
+      Fault(file, row.line,
+            "key " + Excerpt(key) + " is already defined at " + *it->second.first + ":" +
+                ToText(it->second.second));
       return;
     }
-    for (size_t l = 0; l < languages.size(); ++l) texts[languages[l]][key] = Unescape(cells[l + 1]);
+    for (size_t l = 0; l < languages.size(); ++l)
+      texts[languages[l]][key] = Unescape(std::move(cells[l + 1]));
   }
 
-  std::map<std::string, std::string> keyPlaces_;  // key -> "file:line"
+  // key -> the file (one of ReadFiles' names, which outlive the builder) and line it is on
+  std::unordered_map<std::string, std::pair<const std::string*, int32_t>> keyPlaces_;
   std::vector<std::pair<int32_t, std::string>> fileFaults_;
 };
 
