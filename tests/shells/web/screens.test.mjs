@@ -143,6 +143,29 @@ async function boxesHold(page, where) {
   expect(problems.length === 0, `${where}: ${problems.join("; ")}`);
 }
 
+// On the smallest phone a panel opens with its first three entries in sight below the header and
+// above the status box: the first `whole` of them wholly, the rest at least by their name's first
+// line (the business and public services names run to two or three lines there).
+async function firstEntriesInSight(page, sheet, where, whole = 3) {
+  await page.setViewportSize({ width: 320, height: 568 });
+  await settled(page);
+  const problem = await sheet.evaluate((s, whole) => {
+    const room = s.closest(".window").getBoundingClientRect();
+    const entries = [...s.querySelectorAll(".entry")].filter((e) => e.getClientRects().length > 0);
+    if (entries.length < 3) return `${entries.length} entries shown`;
+    return entries.slice(0, 3).map((e, i) => {
+      const line = document.createRange();
+      line.selectNodeContents(e.querySelector(".k-text"));
+      const r = i < whole ? e.getBoundingClientRect() : line.getClientRects()[0];
+      return r.top < room.top - 1 || r.bottom > room.bottom + 1
+        ? `entry ${e.dataset.id} out of sight (${Math.round(r.top)}..${Math.round(r.bottom)} outside ${Math.round(room.top)}..${Math.round(room.bottom)})`
+        : "";
+    }).filter((p) => p).join("; ");
+  }, whole);
+  await page.setViewportSize({ width: 393, height: 727 });
+  expect(!problem, `${where} at 320×568: ${problem}`);
+}
+
 // Screenshots of what is on screen at every size and in both schemes, each checked by its boxes;
 // `prepare` brings what is to be seen into view at each size.
 async function shoot(page, name, prepare = async () => {}) {
@@ -224,7 +247,7 @@ try {
     await shoot(page, "main");
 
     await press(page, "Jobs");
-    await dialog(page, "Jobs");
+    await firstEntriesInSight(page, await dialog(page, "Jobs"), "jobs panel");
     await noViolations(page, "jobs panel");
     await shoot(page, "jobs");
     // A button says what it does and what it pays before it is pressed.
@@ -237,7 +260,7 @@ try {
     await closeDialog(page, "Jobs");
 
     await press(page, "Food and drink");
-    await dialog(page, "Food and drink");
+    await firstEntriesInSight(page, await dialog(page, "Food and drink"), "food panel");
     await noViolations(page, "food panel");
     await shoot(page, "food");
     // The end of the list: the theft and its odds, side by side.
@@ -268,7 +291,7 @@ try {
     await closeDialog(page, "Jobs");
 
     await press(page, "Property");
-    await dialog(page, "Property");
+    await firstEntriesInSight(page, await dialog(page, "Property"), "property panel");
     await noViolations(page, "property panel");
     await shoot(page, "property");
     const box = page.getByRole("button", { name: /^Buy: A fridge box/ });
@@ -279,9 +302,9 @@ try {
   });
 
   await check("every other panel: no accessibility violation", async () => {
-    for (const name of ["Health", "Transport", "Study", "Business", "Public services"]) {
+    for (const [name, whole] of [["Health", 3], ["Transport", 3], ["Study", 3], ["Business", 2], ["Public services", 2]]) {
       await press(page, name);
-      await dialog(page, name);
+      await firstEntriesInSight(page, await dialog(page, name), `${name} panel`, whole);
       await noViolations(page, `${name} panel`);
       await closeDialog(page, name);
     }

@@ -265,6 +265,7 @@ function build(node, parentView, container) {
     });
   }
   v.closes = !!node.closes;
+  if (v.closes) root.classList.add("closes");
   v.label = node.label || "";
   // A change already made when the screen is built is old news, not feedback.
   v.s.changes = node.data?.changes || "";
