@@ -361,18 +361,29 @@ try {
     await press(page, "Save and leave");
     await button(page, "Continue").waitFor();
     // Written as the next page starts, before the game reads the store (the page going away may
-    // still write what it holds).
+    // still write what it holds). The life's seed key beside the save names the save it belongs
+    // to by its FNV-1a: the key is marked anew for the edited save, or the game would rightly
+    // set it aside and say the life code could not be read. (Both are edited as text: the key's
+    // states are 64-bit words, which JSON.parse would round.)
     await page.addInitScript(() => {
       const key = "streetlife:SV";
       if (!localStorage.getItem(key)) return;
-      const life = JSON.parse(localStorage.getItem(key));
-      life.sRespectValue = 400;
-      life.sMoneyValue = 5000;
-      localStorage.setItem(key, JSON.stringify(life));
+      // Edited as text too, so that nothing else in it changes by a digit.
+      const save = localStorage.getItem(key)
+        .replace(/"sRespectValue":\s*-?\d+/, '"sRespectValue":400')
+        .replace(/"sMoneyValue":\s*-?\d+/, '"sMoneyValue":5000');
+      let h = 0xcbf29ce484222325n;
+      for (const byte of new TextEncoder().encode(save)) h = ((h ^ BigInt(byte)) * 0x100000001b3n) & 0xffffffffffffffffn;
+      const seed = localStorage.getItem(`${key}.seed`);
+      localStorage.setItem(key, save);
+      if (seed) localStorage.setItem(`${key}.seed`, seed.replace(/"save":"[0-9a-f]{16}"/, `"save":"${h.toString(16).padStart(16, "0")}"`));
     });
     await page.reload();
     await press(page, "Continue");
     await page.waitForFunction(() => document.querySelector("[data-id=headerRespect]")?.textContent === "400");
+    // The life goes on from its seed: nothing was set aside.
+    expect(await page.evaluate(() => localStorage.getItem("streetlife:SV.seed.corrupt")) === null,
+      `the seed key was set aside: ${await page.getByRole("status").first().textContent()}`);
     await press(page, "Gambling");
     const gambling = await dialog(page, "Gambling");
     await noViolations(page, "gambling panel");
