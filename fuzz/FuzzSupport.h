@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/DebugLog.h"
 #include "platform/Reflect.h"
@@ -19,13 +20,34 @@ namespace fuzz {
   std::abort();
 }
 
+// A text the straight reader takes is one the tree reader takes too, as the very same record.
+template <class Value>
+void ReadsAsTheTreeDoes(const std::string& text, const std::string& what) {
+  Value plain;
+  if (!platform::ReadPlainText(plain, text)) return;
+  std::vector<std::string> errors;
+  platform::ReadContext ctx;
+  ctx.errors = &errors;
+  Value tree;
+  const platform::Json json = platform::ParseJson(text);
+  if (json.is_discarded() || !platform::ReadRecord(tree, json, ctx, what))
+    Broken("a " + what + " read straight is refused by the tree reader: " +
+           (errors.empty() ? "not JSON" : errors[0]));
+  if (platform::WriteValue(plain).dump() != platform::WriteValue(tree).dump())
+    Broken("a " + what + " reads otherwise straight than through the tree");
+}
+
 // A value that `read` (text, value → its faults) takes from `text` writes out as a text that
-// reads back to the very same value.
+// reads back to the very same value; the text is the tree's, to the byte.
 template <class Value, class Read>
 void ReadsBackAsWritten(const std::string& text, Read read, const std::string& what) {
+  ReadsAsTheTreeDoes<Value>(text, what);
   Value value;
   if (!read(text, value).empty()) return;
-  const std::string written = platform::WriteValue(value).dump();
+  const std::string written = platform::WriteText(value);
+  if (written != platform::WriteValue(value).dump())
+    Broken("a " + what + " is written otherwise than its tree: " + written.substr(0, 400));
+  ReadsAsTheTreeDoes<Value>(written, what);
   Value again;
   if (auto errors = read(written, again); !errors.empty())
     Broken("a written " + what + " does not read back: " + errors[0]);

@@ -571,7 +571,7 @@ void GameController::SaveGame() {
   sv.sName = Name;
   sv.sRespectValue = RespectValue;
   platform::PrefsStore& prefs = services().prefs();
-  prefs.SetString(kSaveKey, platform::WriteValue(sv).dump());
+  prefs.SetString(kSaveKey, platform::WriteText(sv));
   LifeExtras extras;
   if (thingsController) {
     extras.sDateToDie = boolToInt(thingsController->DateToDie);
@@ -596,17 +596,16 @@ void GameController::SaveGame() {
 
 std::vector<std::string> GameController::ReadSave(const std::string& text, Save& out) {
   std::vector<std::string> errors;
-  std::string error;
-  platform::Json json = platform::ParseJson(text, &error);
-  if (json.is_discarded()) {
-    errors.push_back(std::string(kSaveKey) + ": not valid JSON (" + error + ")");
-    return errors;
-  }
   platform::ReadContext ctx;
   ctx.errors = &errors;
   ctx.rejectUnknownMembers = true;
   Save record;
-  bool ok = platform::ReadRecord(record, json, ctx, kSaveKey);
+  std::string notJson;
+  bool ok = platform::ReadRecordText(record, text, ctx, kSaveKey, notJson);
+  if (!notJson.empty()) {
+    errors.push_back(std::string(kSaveKey) + ": not valid JSON (" + notJson + ")");
+    return errors;
+  }
   // The calendar only ever rolls over at exactly 30 days and 12 months: a count past them would
   // never roll over again, and the life would stop ageing. Between frames the month is 0..11
   // (12 becomes the next year within the frame), while day 30 is real: a month's last frame.

@@ -521,7 +521,7 @@ void Journal::LifeSaving() {
   record.version = kVersion;
   record.totals = totals;
   record.entries.assign(entries.end() - static_cast<std::ptrdiff_t>(Shown()), entries.end());
-  services().prefs().SetString(kJournalKey, platform::WriteValue(record).dump());
+  services().prefs().SetString(kJournalKey, platform::WriteText(record));
 }
 
 std::vector<std::string> Journal::ReadRecord(const std::string& text, JournalRecord& out) {

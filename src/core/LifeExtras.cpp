@@ -9,13 +9,13 @@ namespace game {
 
 std::vector<std::string> LifeExtras::Read(const std::string& text, LifeExtras& out) {
   std::vector<std::string> errors;
-  const platform::Json json = platform::ParseJson(text);
-  if (json.is_discarded()) return {std::string(kKey) + ": not valid JSON"};
   platform::ReadContext ctx;
   ctx.errors = &errors;
   ctx.rejectUnknownMembers = true;
   LifeExtras record;
-  bool ok = platform::ReadRecord(record, json, ctx, kKey);
+  std::string notJson;
+  bool ok = platform::ReadRecordText(record, text, ctx, kKey, notJson);
+  if (!notJson.empty()) return {std::string(kKey) + ": not valid JSON"};
   for (int32_t flag : {record.sDateToDie, record.sAmulet})
     if (flag != 0 && flag != 1) {
       errors.push_back(std::string(kKey) + ": a flag reads " + platform::ToText(flag) +
@@ -52,7 +52,7 @@ LifeExtras LifeExtras::Load(platform::PrefsStore& prefs, std::vector<std::string
 }
 
 void LifeExtras::Store(platform::PrefsStore& prefs) const {
-  prefs.SetString(kKey, platform::WriteValue(*this).dump());
+  prefs.SetString(kKey, platform::WriteText(*this));
 }
 
 }  // namespace game

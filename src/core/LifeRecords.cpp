@@ -67,7 +67,7 @@ LifeRecords LoadRecords(const platform::Services& services, std::string& setAsid
 
 bool StoreRecords(const platform::Services& services, const LifeRecords& records) {
   platform::PrefsStore& prefs = services.prefs();
-  prefs.SetString(kRecordsKey, platform::WriteValue(records).dump());
+  prefs.SetString(kRecordsKey, platform::WriteText(records));
   if (prefs.Save()) return true;
   services.Log("LifeRecords: the records were not saved: " + prefs.lastError());
   return false;

@@ -32,17 +32,16 @@ template <class R>
 std::vector<std::string> ReadKept(const std::string& key, const std::string& text, int32_t version,
                                   R& record) {
   std::vector<std::string> errors;
-  std::string error;
-  platform::Json json = platform::ParseJson(text, &error);
-  if (json.is_discarded()) {
-    errors.push_back(key + ": not valid JSON (" + error + ")");
-    return errors;
-  }
   platform::ReadContext ctx;
   ctx.errors = &errors;
   ctx.rejectUnknownMembers = true;
   R read;
-  bool ok = platform::ReadRecord(read, json, ctx, key);
+  std::string notJson;
+  bool ok = platform::ReadRecordText(read, text, ctx, key, notJson);
+  if (!notJson.empty()) {
+    errors.push_back(key + ": not valid JSON (" + notJson + ")");
+    return errors;
+  }
   if (ok && read.version != version) {
     errors.push_back(key + ".version: " + platform::ToText(read.version) +
                      " is not a version this game reads (" + platform::ToText(version) + ")");

@@ -11,6 +11,7 @@
 #include "platform/Localization.h"
 #include "platform/NumberText.h"
 #include "platform/PrefsStore.h"
+#include "platform/Reflect.h"
 #include "platform/Registry.h"
 
 namespace game {
@@ -106,14 +107,35 @@ int64_t SeededLife::TodayUtc() {
   return std::chrono::floor<std::chrono::days>(now).count();
 }
 
+namespace {
+
+// The key as it is written (ReadKey reads it member by member, to name what is wrong).
+struct SeedKey {
+  int32_t version = 1;
+  std::string code;
+  uint64_t engine = 0;
+  uint64_t fresh = 0;
+  std::string save;
+
+  template <class V>
+  void visit(V& v) {
+    v("version", version);
+    v("code", code);
+    v("engine", engine);
+    v("fresh", fresh);
+    v("save", save);
+  }
+};
+
+}  // namespace
+
 std::string SeededLife::WriteKey(const platform::LifePosition& position, const std::string& save) {
-  platform::Json j = platform::Json::object();
-  j["version"] = 1;
-  j["code"] = CodeOf(position.seed);
-  j["engine"] = position.engine;
-  j["fresh"] = position.fresh;
-  j["save"] = Fingerprint(save);
-  return j.dump();
+  SeedKey key;
+  key.code = CodeOf(position.seed);
+  key.engine = position.engine;
+  key.fresh = position.fresh;
+  key.save = Fingerprint(save);
+  return platform::WriteText(key);
 }
 
 std::vector<std::string> SeededLife::ReadKey(const std::string& text, const std::string& save,

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/NumberText.h"
+#include "platform/JsonText.h"
 
 namespace platform {
 
@@ -173,17 +173,19 @@ std::string DescribeParseError(const std::string& what) {
 }
 
 Json JsonFromFloat(float value) {
-  if (!std::isfinite(value)) return Json(nullptr);
-  // Most numbers the game keeps are whole (positions, counts, a full bar): their text is their
-  // digits, read back as the integer the parse below would give, without writing it first.
-  if (std::fabs(value) < 1e7f && value == std::trunc(value) && !std::signbit(value))
-    return Json(static_cast<uint64_t>(value));
-  if (std::fabs(value) < 1e7f && value == std::trunc(value) && value != 0)
-    return Json(static_cast<int64_t>(value));
-  // nlohmann reads numbers without the C library, so no locale can change the digits. A number
-  // of our own has no nesting to limit: its plain parse, not the builder's.
-  Json j = Json::parse(ToText(value), nullptr, false);
-  return j.is_number() ? j : Json(static_cast<double>(value));
+  // The number its shortest text reads as, made as the JSON reader makes a number it reads.
+  const FloatNumber n = FloatAsNumber(value);
+  switch (n.kind) {
+    case FloatNumber::Kind::Unsigned:
+      return Json(n.unsignedValue);
+    case FloatNumber::Kind::Integer:
+      return Json(n.integerValue);
+    case FloatNumber::Kind::Real:
+      return Json(n.realValue);
+    case FloatNumber::Kind::Null:
+      break;
+  }
+  return Json(nullptr);
 }
 
 }  // namespace platform

@@ -51,7 +51,10 @@ void FieldTableBuilder::Add(const char* name, const void* field, const FieldKind
     std::fprintf(stderr, "field \"%s\" listed by a record is not one of its own\n", name);
     std::abort();
   }
-  table.push_back({name, static_cast<size_t>(at - base), &kind, domain ? *domain : Domain{}});
+  std::string member;
+  PrintString(name, member);
+  table.push_back(
+      {name, static_cast<size_t>(at - base), &kind, domain ? *domain : Domain{}, member + ":"});
 }
 
 Component* FindComponentReference(const Json& j, const ReadContext& ctx, const std::string& path) {
@@ -147,6 +150,45 @@ Json WriteFields(const FieldTable& fields, const void* record) {
   // A record lists each field once: appended, not looked up among those before it.
   for (const FieldEntry& f : fields) members.emplace_back(f.name, f.kind->write(base + f.offset));
   return out;
+}
+
+bool ScanFields(const FieldTable& fields, void* record, JsonCursor& in) {
+  if (!in.Take('{')) return false;
+  if (in.Take('}')) return true;
+  char* base = static_cast<char*>(record);
+  // Members in the fields' order, each at most once: a member found only among the fields before
+  // the last one read is a repeat or out of order, and left to the tree reader.
+  size_t next = 0;
+  do {
+    std::string_view name;
+    if (!in.Name(name) || !in.Take(':')) return false;
+    while (next < fields.size() && name != fields[next].name) ++next;
+    if (next == fields.size()) return false;
+    const FieldEntry& f = fields[next++];
+    if (!f.kind->scan(base + f.offset, in, f.domain)) return false;
+  } while (in.Take(','));
+  return in.Take('}');
+}
+
+bool ScanRecordText(const FieldTable& fields, void* record, std::string_view text) {
+  JsonCursor in(text);
+  return ScanFields(fields, record, in) && in.AtEnd();
+}
+
+void PrintString(const std::string& value, std::string& out) {
+  // dump() throws at a text that is not UTF-8; so does this, with the same exception.
+  if (!AppendJsonString(out, value)) out += Json(value).dump();
+}
+
+void PrintFields(const FieldTable& fields, const void* record, std::string& out) {
+  const char* base = static_cast<const char*>(record);
+  out += '{';
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out += ',';
+    out += fields[i].member;
+    fields[i].kind->print(base + fields[i].offset, out);
+  }
+  out += '}';
 }
 
 FieldResult FindField(const FieldTable& fields, void* record, const std::string& name) {

@@ -31,6 +31,7 @@
 #include "platform/Component.h"
 #include "platform/Facets.h"
 #include "platform/Json.h"
+#include "platform/JsonText.h"
 #include "platform/Object.h"
 #include "platform/Result.h"
 
@@ -139,6 +140,10 @@ struct FieldKind {
                const Domain& domain);
   Json (*write)(const void* field);
   std::unique_ptr<FieldRef> (*ref)(void* field);
+  // The same as text: `scan` reads what the cursor holds next into the field, or answers false at
+  // anything it leaves to `read`; `print` appends what dump() would write of `write`'s value.
+  bool (*scan)(void* field, JsonCursor& in, const Domain& domain);
+  void (*print)(const void* field, std::string& out);
 };
 
 // One field a record lists, where it lives in the record.
@@ -147,6 +152,7 @@ struct FieldEntry {
   size_t offset;
   const FieldKind* kind;
   Domain domain;
+  std::string member;  // "name": as a record's text has it
 };
 
 using FieldTable = std::vector<FieldEntry>;
@@ -308,6 +314,154 @@ Json WriteValue(const T& value) {
   }
 }
 
+// ---- A record as text, without the tree ------------------------------------------------------
+//
+// What the game writes and reads back most (its saves) goes straight between the record and its
+// text. The text is what WriteValue(value).dump() writes, to the byte. The reader takes only a text
+// of the shape the writer makes (members in the record's order, each at most once, no member it
+// does not know, no \u escape, every value of its field's type and domain) and gives the record
+// the tree reader would; anything else it leaves to the tree reader, which names the faults.
+
+bool ScanFields(const FieldTable& fields, void* record, JsonCursor& in);
+void PrintFields(const FieldTable& fields, const void* record, std::string& out);
+// `value` as a JSON string; a text that is not UTF-8 is refused as dump() refuses it.
+void PrintString(const std::string& value, std::string& out);
+
+// A whole number the cursor read, as the tree reader would put it in a T; false when it would not.
+template <class T>
+bool WholeInto(const JsonCursor::Number& n, T& out) {
+  if (!n.negative) {  // read as unsigned
+    if (n.magnitude > static_cast<uint64_t>(std::numeric_limits<T>::max())) return false;
+    out = static_cast<T>(n.magnitude);
+    return true;
+  }
+  const int64_t v = n.magnitude == uint64_t{1} << 63 ? std::numeric_limits<int64_t>::min()
+                                                     : -static_cast<int64_t>(n.magnitude);
+  if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+      v > static_cast<int64_t>(std::numeric_limits<T>::max()))
+    return false;
+  out = static_cast<T>(v);
+  return true;
+}
+
+template <class T>
+bool ScanValue(T& out, JsonCursor& in) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return in.Boolean(out);
+  } else if constexpr (std::is_enum_v<T>) {
+    std::underlying_type_t<T> v{};
+    if (!ScanValue(v, in)) return false;
+    out = static_cast<T>(v);
+    return true;
+  } else if constexpr (std::is_integral_v<T>) {
+    JsonCursor::Number n;
+    return in.ReadNumber(n) && n.whole && WholeInto(n, out);
+  } else if constexpr (std::is_floating_point_v<T>) {
+    JsonCursor::Number n;
+    if (!in.ReadNumber(n)) return false;
+    // A whole number is converted from the word the tree reader keeps it in.
+    double v = n.real;
+    int64_t negative = 0;
+    if (n.whole)
+      v = n.negative && WholeInto(n, negative) ? static_cast<double>(negative)
+                                               : static_cast<double>(n.magnitude);
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max()))
+      return false;
+    out = static_cast<T>(v);
+    return true;
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return in.String(out);
+  } else if constexpr (std::is_same_v<T, Object*> || IsComponentPtr<T>) {
+    return false;  // references are the scenes' business, read through the tree
+  } else if constexpr (IsVector<T>::value) {
+    if (!in.Take('[')) return false;
+    T values;
+    if (!in.Take(']')) {
+      do {
+        values.emplace_back();
+        if (!ScanValue(values.back(), in)) return false;
+      } while (in.Take(','));
+      if (!in.Take(']')) return false;
+    }
+    out = std::move(values);
+    return true;
+  } else if constexpr (IsRecord<T>::value) {
+    return ScanFields(FieldsOf(out), std::addressof(out), in);
+  } else {
+    static_assert(sizeof(T) == 0, "a field of a type the engine cannot read");
+  }
+}
+
+template <class T>
+void PrintValue(const T& value, std::string& out) {
+  if constexpr (std::is_same_v<T, bool>) {
+    out += value ? "true" : "false";
+  } else if constexpr (std::is_enum_v<T>) {
+    PrintValue(static_cast<std::underlying_type_t<T>>(value), out);
+  } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+    AppendJsonNumber(out, static_cast<int64_t>(value));
+  } else if constexpr (std::is_integral_v<T>) {
+    AppendJsonNumber(out, static_cast<uint64_t>(value));
+  } else if constexpr (std::is_floating_point_v<T>) {
+    AppendJsonNumber(out, value);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    PrintString(value, out);
+  } else if constexpr (std::is_same_v<T, Object*>) {
+    if (value)
+      PrintString("#" + value->id(), out);
+    else
+      out += "null";
+  } else if constexpr (IsComponentPtr<T>) {
+    if (value)
+      PrintString("@" + value->id(), out);
+    else
+      out += "null";
+  } else if constexpr (IsVector<T>::value) {
+    out += '[';
+    bool first = true;
+    for (const auto& v : value) {
+      if (!first) out += ',';
+      first = false;
+      PrintValue(v, out);
+    }
+    out += ']';
+  } else if constexpr (IsRecord<T>::value) {
+    PrintFields(FieldsOf(const_cast<T&>(value)), std::addressof(value), out);
+  } else {
+    static_assert(sizeof(T) == 0, "a field of a type the engine cannot write");
+  }
+}
+
+// The value's JSON text: WriteValue(value).dump(), without building the tree.
+template <class T>
+std::string WriteText(const T& value) {
+  std::string out;
+  PrintValue(value, out);
+  return out;
+}
+
+// Reads `text` into `out` when it is a text of the writer's shape, as the tree reader would; false
+// (with `out` partly read) leaves it to the tree reader.
+bool ScanRecordText(const FieldTable& fields, void* record, std::string_view text);
+template <class R>
+bool ReadPlainText(R& out, std::string_view text) {
+  return ScanRecordText(FieldsOf(out), std::addressof(out), text);
+}
+
+// ParseJson(text) and then ReadRecord, but straight from the text when it is plain. `out` is a new
+// record (as R{} makes it). A text that is not JSON reads nothing and says why in `notJson`
+// (which is left empty otherwise).
+template <class R>
+bool ReadRecordText(R& out, const std::string& text, const ReadContext& ctx,
+                    const std::string& path, std::string& notJson) {
+  notJson.clear();
+  if (ReadPlainText(out, text)) return true;
+  out = R{};
+  const Json json = ParseJson(text, &notJson);
+  if (json.is_discarded()) return false;
+  return ReadRecord(out, json, ctx, path);
+}
+
 // ---- Paths: the console's view of a field ------------------------------------------------------
 
 class FieldRef;
@@ -441,8 +595,27 @@ std::unique_ptr<FieldRef> RefField(void* at) {
 }
 
 template <class F>
+bool ScanField(void* at, JsonCursor& in, const Domain& domain) {
+  F& field = *static_cast<F*>(at);
+  if constexpr (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) {
+    F read = field;
+    if (!ScanValue(read, in) || !domain.Holds(static_cast<double>(read))) return false;
+    field = read;
+    return true;
+  } else {
+    return ScanValue(field, in);
+  }
+}
+
+template <class F>
+void PrintField(const void* at, std::string& out) {
+  PrintValue(*static_cast<const F*>(at), out);
+}
+
+template <class F>
 const FieldKind& KindOf() {
-  static constexpr FieldKind kind{sizeof(F), &ReadField<F>, &WriteField<F>, &RefField<F>};
+  static constexpr FieldKind kind{sizeof(F),    &ReadField<F>, &WriteField<F>,
+                                  &RefField<F>, &ScanField<F>, &PrintField<F>};
   return kind;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,235 @@ TEST(FieldTable, AFaultNamesItsPathAndKeepsTheField) {
                     }));
   EXPECT_EQ(w.price, 1);
   EXPECT_FALSE(w.open);
+}
+
+enum class Colour : int8_t { Red = -1, Green = 1 };
+
+// A field of every type a record can hold.
+struct Odd {
+  int32_t small = 0;
+  int64_t wide = 0;
+  uint64_t word = 0;
+  float fill = 0.5f;
+  double precise = 0;
+  bool open = false;
+  Colour colour = Colour::Green;
+  std::string name;
+  std::vector<std::string> notes;
+  std::vector<Part> items;
+  std::vector<std::vector<int32_t>> grid;
+  float price = 1;
+  template <class V>
+  void visit(V& v) {
+    v("small", small);
+    v("wide", wide);
+    v("word", word);
+    v("fill", fill);
+    v("precise", precise);
+    v("open", open);
+    v("colour", colour);
+    v("name", name);
+    v("notes", notes);
+    v("items", items);
+    v("grid", grid);
+    v("price", price, platform::Domain::Above(0));
+  }
+};
+
+std::vector<Odd> OddRecords() {
+  constexpr float kFloatMax = std::numeric_limits<float>::max();
+  constexpr float kNoFloat = std::numeric_limits<float>::quiet_NaN();
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  std::vector<Odd> records(12);
+  records[1] = {std::numeric_limits<int32_t>::min(),
+                std::numeric_limits<int64_t>::min(),
+                0,
+                -0.0f,
+                -0.0,
+                true,
+                Colour::Red,
+                "",
+                {""},
+                {{}},
+                {{}},
+                0.1f};
+  records[2] = {std::numeric_limits<int32_t>::max(),
+                std::numeric_limits<int64_t>::max(),
+                std::numeric_limits<uint64_t>::max(),
+                3.0e38f,
+                1e300,
+                false,
+                static_cast<Colour>(7),
+                "Привет, 世界 😀",
+                {"a", "ё", "𝄞"},
+                {{-5, "z"}},
+                {{1, -2}, {}, {3}},
+                16777216.0f};
+  records[3] = {-1,
+                -1,
+                1,
+                1e-7f,
+                5e-324,
+                false,
+                Colour::Green,
+                std::string("quote \" backslash \\ slash / \b\f\n\r\t \x01\x1f\x7f end"),
+                {"\"", "\\", "\n"},
+                {{0, "tab\there"}, {1, ""}},
+                {},
+                1e7f};
+  records[4] = {0, 0, 0, 1.4e-45f, 0.1, true, Colour::Green, "0", {}, {}, {}, 123456.7f};
+  records[5] = {0, 0, 0, kNoFloat, std::nan(""), false, Colour::Green, "", {}, {}, {}, 3.4e-38f};
+  records[6] = {0, 0, 0, -kFloatMax, -kInfinity, false, Colour::Green, "", {}, {}, {}, 0.3f};
+  records[7] = {7, 8, 9, 25.0f, 43.9, false, Colour::Green, " lead and trail ", {}, {}, {}, 2.5f};
+  records[8] = {0, 0, 0, 0.0001f, 1e15, false, Colour::Green, "", {}, {}, {}, 1e-5f};
+  records[9] = {0,
+                0,
+                0,
+                9.999999e14f,
+                123456789012345680.0,
+                false,
+                Colour::Green,
+                std::string("nul \0 inside", 12),
+                {},
+                {},
+                {},
+                0.99999994f};
+  records[10] = {0, 0, 0, 1e10f, -1e-300, false, Colour::Green, "", {}, {}, {}, 65504.0f};
+  records[11] = {0, 0, 0, -3.0f, 2.0, false, Colour::Green, "\u00a0\u2028", {}, {}, {}, 7.0f};
+  return records;
+}
+
+// The writer's text is the tree's, to the byte, for every kind of value.
+TEST(RecordText, WritesWhatTheTreeWrites) {
+  const std::vector<Odd> records = OddRecords();
+  for (size_t i = 0; i < records.size(); ++i)
+    EXPECT_EQ(platform::WriteText(records[i]), platform::WriteValue(records[i]).dump()) << i;
+
+  // A text that is not UTF-8 is refused by both, alike.
+  Odd bad;
+  bad.notes = {"ok", "\xC3("};
+  EXPECT_THROW((void)platform::WriteValue(bad).dump(), Json::type_error);
+  EXPECT_THROW((void)platform::WriteText(bad), Json::type_error);
+}
+
+struct Reading {
+  std::vector<std::string> errors;
+  std::string notJson;
+  bool ok = false;
+  std::string record;  // as written, when read
+};
+
+Reading ByTree(const std::string& text) {
+  Reading r;
+  platform::ReadContext ctx;
+  ctx.errors = &r.errors;
+  const Json json = platform::ParseJson(text, &r.notJson);
+  Odd odd;
+  if (!json.is_discarded()) r.ok = platform::ReadRecord(odd, json, ctx, "odd");
+  r.record = platform::WriteValue(odd).dump();
+  return r;
+}
+
+Reading ByText(const std::string& text) {
+  Reading r;
+  platform::ReadContext ctx;
+  ctx.errors = &r.errors;
+  Odd odd;
+  r.ok = platform::ReadRecordText(odd, text, ctx, "odd", r.notJson);
+  r.record = platform::WriteValue(odd).dump();
+  return r;
+}
+
+// Whatever the text, reading it straight gives what the tree gives: the record, or the very
+// faults (not JSON, unknown members, wrong types, domains). Only texts of the writer's shape are
+// read without the tree.
+TEST(RecordText, ReadsWhatTheTreeReadsAndLeavesTheRestToIt) {
+  struct Case {
+    std::string text;
+    bool plain;  // read without the tree
+  };
+  std::vector<Case> cases = {
+      {"{}", true},
+      {" \t\r\n{ \"small\" : 3 ,\n \"name\":\"x\" } \n", true},
+      {R"({"word": 18446744073709551615, "wide": -9223372036854775808})", false},  // order
+      {R"({"wide": -9223372036854775808, "word": 18446744073709551615})", true},
+      {R"({"small": -0, "fill": -0, "precise": -0.0})", true},
+      {R"({"fill": 1E+07, "precise": 2.5e-3, "price": 1e0})", true},
+      {R"({"fill": 3, "precise": -12})", true},
+      {R"({"name": "a\"b\\c\/d\be\ff\ng\rh\ti"})", true},
+      {R"({"items": [{"label": "x"}, {}, {"count": 2}], "grid": [[], [1, 2]]})", true},
+      {R"({"notes": []})", true},
+      {"{\"name\": \"\xD0\x81\xE2\x82\xAC\xF0\x9F\x98\x80\xEF\xBF\xBF\xF4\x8F\xBF\xBF\"}", true},
+      // Left to the tree: it reads these …
+      {R"({"name": "\u0041\u00e9"})", false},
+      {R"({"small": 1, "small": 2})", false},
+      {R"({"name": "x", "small": 1})", false},
+      {"\xEF\xBB\xBF{\"small\": 1}", false},
+      {R"({"word": 18446744073709551616})", false},
+      {R"({"fill": 100000000000000000000})", false},
+      {R"({"precise": 1.00000000000000000000000000000000000000000000000000000000000000001})",
+       false},
+      // … and says what is wrong with these.
+      {R"({"small": 1.0})", false},
+      {R"({"small": 2147483648})", false},
+      {R"({"small": -2147483649})", false},
+      {R"({"word": -0})", false},
+      {R"({"word": -1})", false},
+      {R"({"colour": 128})", false},
+      {R"({"precise": 1e400})", false},
+      {R"({"fill": 1e39})", false},
+      {R"({"price": 0})", false},
+      {R"({"price": -1.5})", false},
+      {R"({"open": 1})", false},
+      {R"({"open": nul})", false},
+      {R"({"name": 5})", false},
+      {R"({"name": {"key": "Menu.Title"}})", false},
+      {R"({"notes": "x"})", false},
+      {R"({"notes": [1]})", false},
+      {R"({"items": [{"count": 1, "cuont": 2}]})", false},
+      {R"({"extra": 1, "more": 2})", false},
+      {R"({"small": 01})", false},
+      {R"({"small": 1.})", false},
+      {R"({"small": -})", false},
+      {R"({"small": +1})", false},
+      {R"({"small": 1,})", false},
+      {R"({"small" 1})", false},
+      {R"({"small": 1} x)", false},
+      {R"({"small": 1}{})", false},
+      {R"([])", false},
+      {R"("odd")", false},
+      {"", false},
+      {"   ", false},
+      {R"({"name": "unterminated)", false},
+      {"{\"name\": \"tab\there\"}", false},
+      {"{\"name\": \"\xC3(\"}", false},
+      {"{\"name\": \"\xC0\xAF\"}", false},
+      {"{\"name\": \"\xED\xA0\x80\"}", false},
+      {"{\"name\": \"\xF4\x90\x80\x80\"}", false},
+      {"{\"name\": \"\xE2\x82\"}", false},
+      {R"({"name": "\x"})", false},
+      {std::string(300, '[') + std::string(300, ']'), false},
+  };
+  for (const Odd& odd : OddRecords()) {
+    const std::string text = platform::WriteText(odd);
+    // The NaN and the infinities are written as null, which no number field reads; a control
+    // character is written as an escape \u, left to the tree.
+    cases.push_back(
+        {text, text.find("null") == std::string::npos && text.find("\\u") == std::string::npos});
+  }
+
+  for (const Case& c : cases) {
+    const Reading tree = ByTree(c.text);
+    const Reading text = ByText(c.text);
+    EXPECT_EQ(text.ok, tree.ok) << c.text;
+    EXPECT_EQ(text.errors, tree.errors) << c.text;
+    EXPECT_EQ(text.notJson, tree.notJson) << c.text;
+    if (tree.ok) {
+      EXPECT_EQ(text.record, tree.record) << c.text;
+    }
+    Odd plain;
+    EXPECT_EQ(platform::ReadPlainText(plain, c.text), c.plain) << c.text;
+  }
 }
 
 #if GTEST_HAS_DEATH_TEST
