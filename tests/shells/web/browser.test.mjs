@@ -568,8 +568,9 @@ try {
   });
 
   await check("a window opened after many frames of changes shows what it would have, built with the scene", async () => {
-    // Two pages play the same life alike: one builds each window when it first opens, the other
-    // (?whole-tree) builds them all with the scene. A life from a code draws the same either way.
+    // Three pages play the same life alike: one builds each window when it first opens (a browser
+    // without idle callbacks), one while it is idle, and one (?whole-tree) builds them all with
+    // the scene. A life from a code draws the same whichever page plays it.
     const code = (await readFile(path.join(here, "../../fixtures/life/console-export.txt"), "utf8")).trim();
     const play = async (p) => {
       await tap(p, "btnTransfer");
@@ -600,19 +601,23 @@ try {
     const pages = [];
     const contexts = [];
     try {
-      for (const query of ["", "?whole-tree"]) {
+      for (const [query, idle] of [["", false], ["", true], ["?whole-tree", true]]) {
         const context = await browser.newContext({ ...phone, ...noWorker });
         contexts.push(context);
+        if (!idle) await context.addInitScript(() => { window.requestIdleCallback = undefined; });
         const p = await context.newPage();
-        errors.push(...watch(p, `windows ${query || "built when opened"}`));
+        errors.push(...watch(p, `windows ${query || (idle ? "built when idle" : "built when opened")}`));
         const own = await serve(pageDir, 0);
         context.on("close", () => own.close());
         await p.goto(`http://127.0.0.1:${own.address().port}/${query}`);
         await play(p);
         pages.push(p);
       }
-      const [later, whole] = pages;
-      const opens = await later.$$eval("#screen button[data-id^=btn]", (els) => els
+      // The windows not opened yet: still empty on the first page, built on the idle one.
+      const empty = (p) => p.$$eval("#windows > .window", (ws) => ws.filter((w) => !w.querySelector("[data-id] [data-id]")).length);
+      expect(await empty(pages[0]) > 5, "the page without idle callbacks built its windows before they opened");
+      expect(await empty(pages[1]) === 0, "the idle page left windows unbuilt");
+      const opens = await pages[0].$$eval("#screen button[data-id^=btn]", (els) => els
         .filter((e) => !e.disabled && !e.closest("[hidden]") && e.getClientRects().length > 0)
         .map((e) => e.dataset.id).filter((id) => !["btnSaveAndLeave", "btnLeave", "btnBonus"].includes(id)));
       expect(opens.length >= 8, `main-screen buttons: ${opens}`);
@@ -631,10 +636,14 @@ try {
           const w = await p.$eval("#windows > .window:not([hidden])", (e) => e.dataset.window);
           seen.push({ w, tree: await p.locator(`[data-window="${w}"] [role=dialog]`).ariaSnapshot(), dom: await shows(p, w) });
         }
-        expect(seen[0].w === seen[1].w, `${id} opened ${seen[0].w} and ${seen[1].w}`);
-        if (!seen[0].w) continue;
-        expect(seen[0].tree === seen[1].tree, `${seen[0].w}, built when opened:\n${seen[0].tree}\nbuilt with the scene:\n${seen[1].tree}`);
-        expect(seen[0].dom === seen[1].dom, `${seen[0].w}: the objects differ`);
+        const whole = seen[2];
+        for (const [k, how] of [[0, "built when opened"], [1, "built when idle"]]) {
+          expect(seen[k].w === whole.w, `${id} opened ${seen[k].w} (${how}) and ${whole.w}`);
+          if (!whole.w) continue;
+          expect(seen[k].tree === whole.tree, `${whole.w}, ${how}:\n${seen[k].tree}\nbuilt with the scene:\n${whole.tree}`);
+          expect(seen[k].dom === whole.dom, `${whole.w}, ${how}: the objects differ`);
+        }
+        if (!whole.w) continue;
         compared += 1;
         for (const p of pages) {
           await p.keyboard.press("Escape");

@@ -4,7 +4,8 @@
 // tree after a scene change, else only the objects whose state changed, else nothing. The DOM is
 // built from the tree once and then touched only where a value really changed, so a frame in
 // which nothing happens writes nothing at all. A window that is not open comes as itself alone:
-// what it holds is asked for and built the first time it opens, as it is then.
+// what it holds is asked for and built, as it is then, while the page is idle or when it first
+// opens, whichever comes first.
 //
 // How the scenes' hints are drawn (the terminal shell reads the same ones):
 //   kind panel         a window over the main screen; windows stack in the order they opened,
@@ -330,8 +331,8 @@ function buildChildren(v, node) {
   if (v.entryText) entries.add(v);
 }
 
-// A window's contents as they are now, the first time it opens (its rows are named, as every
-// row whose texts were just written, once the report is applied).
+// A window's contents as they are now, the first time it opens or the page is idle (its rows are
+// named, as every row whose texts were just written, once the report is applied).
 function expandWindow(w) {
   w.deferred = false;
   const text = game.expand(generation, w.h);
@@ -597,8 +598,35 @@ function applyReport(text) {
   if (shownChanged) refreshWindows();
   if (report.notice) applyNotice(report.notice);
   if (report.full) for (const v of entries) dirtyEntries.add(v);
+  nameEntries();
+  if (report.full) buildWhenIdle();
+}
+
+function nameEntries() {
   for (const v of dirtyEntries) entryLabel(v);
   dirtyEntries.clear();
+}
+
+// Once a scene is on screen, the windows it has not opened yet are built one at a time while
+// the page has nothing else to do, so that opening one later only has to show it. (A browser
+// without idle callbacks builds each as it opens.)
+let idleBuildAsked = false;
+function buildWhenIdle() {
+  if (idleBuildAsked || typeof requestIdleCallback !== "function") return;
+  idleBuildAsked = true;
+  requestIdleCallback(() => {
+    idleBuildAsked = false;
+    const next = !stopped && windows.find((w) => w.deferred);
+    if (!next) return;
+    try {
+      expandWindow(next);
+      nameEntries();
+    } catch (e) {
+      fail(e);
+      return;
+    }
+    buildWhenIdle();
+  });
 }
 
 // --- input ---------------------------------------------------------------------------------
