@@ -58,6 +58,29 @@ bool IsSpecial(const Object& o) {
 }
 std::string Caption(const Object& o) { return !o.text().empty() ? o.text() : o.label; }
 
+// A text as a line of a table: what comes before its first ": ", then the rest cut at each ", "
+// ("Cherry ×3: 0.34%, prize 1500"). A text without ": ", or of more than one line, is none.
+std::vector<std::string> CellsOf(const Object& o) {
+  if (o.kind() != "text" || o.style == "title") return {};
+  const std::string& text = o.text();
+  const size_t colon = text.find(": ");
+  if (colon == std::string::npos || text.find('\n') != std::string::npos) return {};
+  std::vector<std::string> cells{text.substr(0, colon)};
+  for (size_t at = colon + 2;;) {
+    const size_t comma = text.find(", ", at);
+    cells.push_back(text.substr(at, comma == std::string::npos ? comma : comma - at));
+    if (comma == std::string::npos) break;
+    at = comma + 2;
+  }
+  return cells;
+}
+// A figure ("0.34%", "-50 000 RUB", "+ 100 RUB") keeps to the right of its column.
+bool IsFigure(const std::string& cell) {
+  if (cell.empty()) return false;
+  const unsigned char c = static_cast<unsigned char>(cell[0]);
+  return std::isdigit(c) || c == '+' || c == '-' || cell.rfind("\u2212", 0) == 0;
+}
+
 // The nearest of the six colours by hue; greys (and black, which the phone draws on white)
 // stay the terminal's own colour so text is never drawn dark on dark.
 Ink InkOf(const platform::Color& c) {
@@ -109,7 +132,8 @@ class Painter {
   int layer = 0;
   const Object* windowRoot = nullptr;
   bool pinnedPass = false;
-  int headerBottom = 0;  // the first row below the header of the main screen
+  int headerBottom = 0;     // the first row below the header of the main screen
+  bool showRecent = false;  // the journal's last lines, where the screen has rows for them
   std::vector<Object*> pinnedList;
 
   int Place(Object& o, int x, int y, int w);
@@ -126,14 +150,29 @@ class Painter {
   Columns ColumnsOf(const Object& list, int w) const;
   int PlaceEntry(Object& row, int x, int y, int w, const Columns& c);
   int PlaceList(const std::vector<Object*>& list, int x, int y, int w);
+  // A column whose runs of texts of the same shape are drawn as tables (the odds).
+  int PlaceTable(Object& o, int x, int y, int w);
+  struct TableRun {
+    size_t end = 0;  // one past its last child
+    int lines = 0;
+    std::vector<int> widths;  // of its columns
+    int Width() const {
+      int sum = 0;
+      for (int cw : widths) sum += cw;
+      return sum + kGap * std::max(0, static_cast<int>(widths.size()) - 1);
+    }
+  };
+  // The run of texts with as many cells as the one at `from`, children left out skipped over.
+  TableRun RunFrom(const Object& o, size_t from) const;
   int Natural(const Object& o) const;
   int ChildrenNatural(const Object& o, const char* defaultLayout) const;
 
  private:
   bool Skipped(const Object& o) const {
-    // The journal's last lines under the status box are the phone's; here the journal panel
-    // shows them, and the terminal keeps its rows for the game.
-    if (!o.activeSelf() || o.style == "decor" || o.style == "recent" || LeftOffTheSheet(o))
+    // The journal's last lines show only where the screen has rows to spare for them; the
+    // journal panel shows them anyway.
+    if (!o.activeSelf() || o.style == "decor" || (o.style == "recent" && !showRecent) ||
+        LeftOffTheSheet(o))
       return true;
     if (IsWindow(o) && &o != windowRoot) return true;
     return Pinned(o) && layer == 0 && !pinnedPass;
@@ -439,12 +478,67 @@ int Painter::ChildrenNatural(const Object& o, const char* defaultLayout) const {
     widest = std::max(widest, w);
     ++n;
   }
+  // A table asks for its columns side by side.
+  if (layout == "table") {
+    for (size_t i = 0; i < o.children().size(); ++i) {
+      const TableRun run = RunFrom(o, i);
+      if (run.lines >= 2) widest = std::max(widest, std::min(kMaxNatural, run.Width()));
+      if (run.end > i) i = run.end - 1;
+    }
+    return widest;
+  }
   // A catalogue asks for its columns side by side.
   if (layout == "column") {
     const Columns c = ColumnsOf(o, kMaxNatural);
     return c.action ? std::max(widest, std::min(kMaxNatural, c.Width(c.name))) : widest;
   }
   return std::min(kMaxNatural, sum + kGap * std::max(0, n - 1));
+}
+
+Painter::TableRun Painter::RunFrom(const Object& o, size_t from) const {
+  const auto& kids = o.children();
+  TableRun run;
+  run.end = from;
+  for (size_t i = from; i < kids.size(); ++i) {
+    if (Skipped(*kids[i])) continue;
+    const std::vector<std::string> cells = CellsOf(*kids[i]);
+    if (cells.size() < 2 || (run.lines > 0 && cells.size() != run.widths.size())) break;
+    run.widths.resize(cells.size());
+    for (size_t k = 0; k < cells.size(); ++k)
+      run.widths[k] = std::max(run.widths[k], LineWidth(Styled(cells[k])));
+    ++run.lines;
+    run.end = i + 1;
+  }
+  return run;
+}
+
+int Painter::PlaceTable(Object& o, int x, int y, int w) {
+  const auto& kids = o.children();
+  int h = 0;
+  for (size_t i = 0; i < kids.size();) {
+    const TableRun run = RunFrom(o, i);
+    if (run.lines < 2 || run.Width() > w) {
+      h += Place(*kids[i], x, y + h, w);
+      ++i;
+      continue;
+    }
+    for (; i < run.end; ++i) {
+      if (Skipped(*kids[i])) {
+        Place(*kids[i], x, y + h, w);  // notes the pinned ones
+        continue;
+      }
+      const std::vector<std::string> cells = CellsOf(*kids[i]);
+      int cx = x;
+      for (size_t k = 0; k < cells.size(); ++k) {
+        const Line cell = Styled(cells[k]);
+        const int pad = IsFigure(cells[k]) ? run.widths[k] - LineWidth(cell) : 0;
+        if (canvas_) canvas_->Put(cx + pad, y + h, cell, StyleOf(*kids[i]), run.widths[k] - pad);
+        cx += run.widths[k] + kGap;
+      }
+      ++h;
+    }
+  }
+  return h;
 }
 
 int Painter::PlaceList(const std::vector<Object*>& list, int x, int y, int w) {
@@ -496,6 +590,7 @@ int Painter::PlaceChildren(Object& o, int x, int y, int w, const char* defaultLa
     }
     return lineY + lineH - y;
   }
+  if (layout == "table") return PlaceTable(o, x, y, w);
   const Columns cols = ColumnsOf(o, w);
   int h = 0;
   for (const auto& c : o.children())
@@ -728,6 +823,7 @@ View Render(const ViewInput& in, int width, int height) {
   };
   std::vector<Win> wins;
   int need = 0, header = 0;
+  bool recent = false;
   {
     Painter m(in, v, nullptr);
     int base = m.PlaceList(in.roots, 0, top, lw);
@@ -735,6 +831,11 @@ View Render(const ViewInput& in, int width, int height) {
     m.pinnedPass = true;
     int pinned = m.PlaceList(m.pinnedList, 0, 0, lw);
     need = top + base + pinned + 1;
+    {
+      Painter withRecent(in, v, nullptr);
+      withRecent.showRecent = true;
+      recent = top + withRecent.PlaceList(in.roots, 0, top, lw) + pinned + 1 <= height;
+    }
     m.pinnedPass = false;
     for (size_t i = 0; i < in.windows.size(); ++i) {
       Object* o = in.windows[i];
@@ -779,6 +880,7 @@ View Render(const ViewInput& in, int width, int height) {
   }
 
   Painter p(in, v, &c);
+  p.showRecent = recent;
   if (top) {
     Style s;
     s.attr = kBold;

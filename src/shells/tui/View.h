@@ -5,7 +5,10 @@
 //                      screen, framed, titled by its text or `label`; open windows stack in the
 //                      order they were opened. Inside another object: a framed section of it
 //   layout             "column" (the default), "row" (side by side, wrapping when the width runs
-//                      out; the default inside a button) or "grid" (equal columns)
+//                      out; the default inside a button), "grid" (equal columns) or "table" (a
+//                      column whose runs of texts shaped alike, "head: cell, cell", are drawn
+//                      in aligned columns without their separators, figures to the right, when
+//                      they fit)
 //   label              a caption before a bar or slider; the text of a button, or the title of
 //                      a window, that has no text of its own
 //   height             the least height, in the phone layout's units (about 50 to a row)
@@ -21,6 +24,8 @@
 //                      from the bottom stop up, "|" between them, and its "stop" (see Row.h)
 //   style "wheel"      a wheel shown by its angle; `label` may list the sectors from 0° on
 //   style "hint"       dim text; "mark" and "bought" green
+//   style "recent"     drawn only where the main screen has rows to spare for it (the journal's
+//                      last lines)
 //   style "handle"     a lever shown by its angle
 //   style "decor"      not drawn at all
 //   data "effects", "needs"  an entry's facts, drawn under its row (needs marked ✓ and ✗)

@@ -535,3 +535,83 @@ TEST(TuiRender, CatalogueEntriesShareTheirColumns) {
 }
 
 }  // namespace
+
+// The column a text starts at on its row, in cells; -1 when it is not on screen.
+int ColumnOf(const tui::View& v, const std::string& text) {
+  const int r = RowOf(v, text);
+  if (r < 0) return -1;
+  const std::string row = v.canvas.Row(r);
+  return static_cast<int>(tui::LineWidth(tui::Styled(row.substr(0, row.find(text)))));
+}
+int EndOf(const tui::View& v, const std::string& text) {
+  const int x = ColumnOf(v, text);
+  return x < 0 ? -1 : x + static_cast<int>(tui::LineWidth(tui::Styled(text)));
+}
+
+TEST(TuiRender, ATableLinesUpTheCellsOfTextsShapedAlike) {
+  Tree t;
+  Object* panel = t.Root("odds", "panel");
+  panel->layout = "table";
+  Tree::Add(panel, "title", "text", "One-armed bandit")->style = "title";
+  for (const char* line : {"Diamond ×3: 0.34%, prize 200", "Seven ×3: 0.22%, prize 1000",
+                           "Cherry ×3: 10.34%, prize 1500"})
+    Tree::Add(panel, line, "text", line);
+  Tree::Add(panel, "hidden", "text", "Melon ×3: 0.22%, prize 600")->SetActive(false);
+  Tree::Add(panel, "return", "text", "A pull at 25 RUB brings -6.10 RUB on average");
+  // One line of a shape is no table: it stays as written.
+  Tree::Add(panel, "net", "text", "This life so far: 0 pulls, +0 RUB");
+  Tree::Add(panel, "wheel", "text", "Wheel of fortune")->style = "title";
+  for (const char* line : {"-50 000 RUB: 13.33%", "+ 100 RUB: 10.00%"})
+    Tree::Add(panel, line, "text", line);
+  // Lines too wide together for the window stay as written until it is wide enough.
+  for (const char* line :
+       {"Theft (A loaf of bread): a fine with a chance of 15.15%, fine 1250 RUB, "
+        "568.18 RUB on average",
+        "Pick pockets: a fine with a chance of 20.00%, fine 2 000 RUB, 400 RUB on "
+        "average"})
+    Tree::Add(panel, line, "text", line);
+  Tree::Button(panel, "close", "Close", panel, false);
+
+  for (int width : {80, 160}) {
+    tui::View v = Draw(t, width, 40, {panel});
+    ASSERT_FALSE(v.tooSmall) << width;
+    // Names to the left, figures to the right, the cells after them in one column; the
+    // separators go.
+    EXPECT_EQ(ColumnOf(v, "Diamond ×3"), ColumnOf(v, "Cherry ×3")) << width;
+    EXPECT_EQ(EndOf(v, "0.34%"), EndOf(v, "10.34%")) << width;
+    EXPECT_EQ(EndOf(v, "0.22%"), EndOf(v, "10.34%")) << width;
+    EXPECT_EQ(ColumnOf(v, "prize 200"), ColumnOf(v, "prize 1500")) << width;
+    EXPECT_LT(EndOf(v, "Diamond ×3"), ColumnOf(v, "0.34%")) << width;
+    EXPECT_FALSE(Contains(v.canvas.Row(RowOf(v, "Diamond ×3")), ":")) << width;
+    EXPECT_EQ(RowOf(v, "prize 600"), -1) << width;  // what is hidden takes no line
+    EXPECT_EQ(RowOf(v, "Cherry ×3"), RowOf(v, "Diamond ×3") + 2) << width;
+    EXPECT_EQ(EndOf(v, "-50 000 RUB"), EndOf(v, "+ 100 RUB")) << width;
+    EXPECT_EQ(EndOf(v, "13.33%"), EndOf(v, "10.00%")) << width;
+    EXPECT_GE(RowOf(v, "This life so far: 0 pulls, +0 RUB"), 0) << width;
+    EXPECT_GE(RowOf(v, "A pull at 25 RUB brings -6.10 RUB on average"), 0) << width;
+    EXPECT_EQ(RowOf(v, "Pick pockets: a fine") >= 0, width == 80) << width;
+    if (width == 160) {
+      EXPECT_EQ(ColumnOf(v, "fine 1250 RUB"), ColumnOf(v, "fine 2 000 RUB"));
+    }
+  }
+}
+
+TEST(TuiRender, TheJournalsLastLinesShowWhereTheScreenHasRowsForThem) {
+  Tree t;
+  Object* screen = t.Root("screen", "group");
+  for (int i = 0; i < 10; ++i)
+    Tree::Button(screen, "b" + std::to_string(i), "Shop " + std::to_string(i));
+  Object* recent = Tree::Add(screen, "recent", "group");
+  recent->style = "recent";
+  for (const char* line : {"Food: bread −15 RUB", "Jobs: wagons +80 RUB", "Exchange: +30 RUB"})
+    Tree::Add(recent, line, "text", line);
+  // Ten buttons and the key help take eleven rows; the lines want three more.
+  for (int height : {12, 13, 14, 24}) {
+    tui::View v = Draw(t, 80, height);
+    ASSERT_FALSE(v.tooSmall) << height;
+    const bool shown = height >= 14;
+    EXPECT_EQ(RowOf(v, "Food: bread") >= 0, shown) << height;
+    EXPECT_EQ(RowOf(v, "Exchange: +30 RUB") >= 0, shown) << height;
+    EXPECT_GE(RowOf(v, "Shop 9"), 0) << height;
+  }
+}

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Plays the real game in a tmux pane, reading the screen after every step:
-#   1. in a "C" locale: a new life at 20, food from the bin, a panel closed with Esc and one with
-#      its own button, quit with q;
+#   1. in a "C" locale: a new life at 20, food from the bin, a panel closed with Esc (the meal
+#      then the journal's last line on the main screen) and one with its own button, quit with q;
 #   2. continue the saved life (the same name, age and health), the terminal made too small and
 #      large again, a mouse click, food again, quit with Ctrl-C;
 #   3. in English: continue, food again, end with SIGTERM;
 #   4. continue, food again, then the terminal closes under the game (SIGHUP);
 #   5. continue once more, then a crash (SIGSEGV);
 #   6. at 80×24: a new life, every panel opens, a tall one scrolls (PgDn/PgUp), Esc closes it
-#      even scrolled away from its close button, keys stay put across a purchase, and "Leave
-#      without saving" asks first;
+#      even scrolled away from its close button, keys stay put across a purchase, the journal's
+#      last line shows on the main screen, the odds open with their figures in columns, scroll
+#      and close with Esc, and "Leave without saving" asks first;
 #   7. in English: a life at its fated age continues into its end screen, whose summary is
 #      shared to a file beside the save; then the saved life's code is exported and copied to a
 #      file, the very code the console exports, and printed once the game has ended.
@@ -86,6 +87,16 @@ wait_line() {
   fail "waited for a line like /$1/"
 }
 
+# Pages the top window with KEY (NPage or PPage) until TEXT is in sight, ten pages at most.
+page_until() {
+  local i
+  for ((i = 0; i < 10; i++)); do
+    screen | grep -qF -- "$2" && return 0
+    tm send-keys -t game "$1"
+    sleep 0.1
+  done
+}
+
 # The key of the button "[k] LABEL", optionally on the line that also shows ROW_TEXT.
 hint() {
   local label=$1 row=${2:-}
@@ -152,9 +163,12 @@ for ((i = 0; i < 100; i++)); do [[ $(health Здоровье) != 100% ]] && brea
 health1=$(health Здоровье)
 [[ $health1 != 100% ]] || fail "eating from the bin left health at 100%"
 
-step "run 1: Esc closes the panel; a panel's own close button closes it"
+step "run 1: Esc closes the panel; the journal's last line is on the main screen"
 tm send-keys -t game Escape
-wait_gone "Объедки из мусорки"
+wait_gone "] Закрыть"
+wait_for "Еда и напитки: Объедки из мусорки"
+
+step "run 1: a panel's own close button closes it"
 press "Работа"
 wait_for "] Закрыть"
 press "Закрыть"
@@ -189,7 +203,7 @@ col=${#before}
 printf -v report '\033[M %b%b\033[M#%b%b' "\\x$(printf %x $((33 + col)))" \
   "\\x$(printf %x $((32 + row)))" "\\x$(printf %x $((33 + col)))" "\\x$(printf %x $((32 + row)))"
 tm send-keys -t game -l "$report"
-wait_for "Объедки из мусорки"
+wait_line "Объедки из мусорки.*\] Купить" >/dev/null
 press "Купить" "Объедки из мусорки"
 for ((i = 0; i < 100; i++)); do [[ $(health Здоровье) != "$health1" ]] && break; sleep 0.05; done
 health2=$(health Здоровье)
@@ -206,7 +220,7 @@ press "Continue"
 wait_for "Age  20 years 0 days"
 [[ $(health Health) == "$health2" ]] || fail "health was $health2 before Ctrl-C"
 press "Food and drink"
-wait_for "Leftovers from a bin"
+wait_line "Leftovers from a bin.*\] Buy" >/dev/null
 press "Buy" "Leftovers from a bin"
 for ((i = 0; i < 100; i++)); do [[ $(health Health) != "$health2" ]] && break; sleep 0.05; done
 health3=$(health Health)
@@ -214,7 +228,7 @@ health3=$(health Health)
 
 step "run 3: the journal opens in the terminal, the meal newest, under its day"
 tm send-keys -t game Escape
-wait_gone "Leftovers from a bin"
+wait_gone "] Close"
 press "Journal"
 wait_for "The life's journal"
 wait_for "Food and drink: Leftovers from a bin"
@@ -235,7 +249,7 @@ press "Continue"
 wait_for "Age  20 years 0 days"
 [[ $(health Health) == "$health3" ]] || fail "health was $health3 before SIGTERM"
 press "Food and drink"
-wait_for "Leftovers from a bin"
+wait_line "Leftovers from a bin.*\] Buy" >/dev/null
 press "Buy" "Leftovers from a bin"
 for ((i = 0; i < 100; i++)); do [[ $(health Health) != "$health3" ]] && break; sleep 0.05; done
 health4=$(health Health)
@@ -282,17 +296,9 @@ wait_for "▼"
 tm send-keys -t game NPage
 wait_gone "] Закрыть"
 wait_for "▲"
-for ((i = 0; i < 10; i++)); do
-  screen | grep -qF "Теневой магнат" && break
-  tm send-keys -t game NPage
-  sleep 0.1
-done
+page_until NPage "Теневой магнат"
 wait_for "Теневой магнат"
-for ((i = 0; i < 10; i++)); do
-  screen | grep -qF "] Закрыть" && break
-  tm send-keys -t game PPage
-  sleep 0.1
-done
+page_until PPage "] Закрыть"
 wait_for "] Закрыть"
 tm send-keys -t game NPage
 wait_gone "] Закрыть"
@@ -305,7 +311,8 @@ wait_for "Разгружать вагоны"
 press "Работать" "Разгружать вагоны"
 wait_line "Рубли  [1-9][0-9]*" >/dev/null
 tm send-keys -t game Escape
-wait_gone "Разгружать вагоны"
+wait_gone "] Работать"
+wait_for "Работа: Разгружать вагоны"  # the journal's last line, on the main screen at 80×24
 press "Жильё"
 wait_for "Палатка"
 tent=$(hint "Купить" "Палатка")
@@ -317,6 +324,33 @@ wait_line "Коробка.*\[-\]" >/dev/null
 [[ $(hint "Купить" "Квартира (") == "$flat" ]] || fail "the flat's key moved from $flat"
 tm send-keys -t game Escape
 wait_gone "Палатка"
+
+step "run 6: the odds open from the food panel, their figures in columns; they scroll, Esc closes them"
+press "Еда и напитки"
+wait_for "] Закрыть"
+page_until NPage "] Шансы"
+press "Шансы"
+wait_for "Честные шансы"
+wait_for "×3"
+# Every symbol's chance ends in one column, and no ": " is left between the cells.
+# (The first "%" after the symbol: the food panel's texts show beside the window.)
+ends=$(screen | grep -F "×3" | while IFS= read -r line; do
+  pre=${line%%×3*} rest=${line#*×3}
+  rest=${rest%%\%*}
+  echo $((${#pre} + ${#rest}))
+done | sort -u)
+[[ $(wc -l <<<"$ends") == 1 && $(screen | grep -cF "×3") -ge 5 ]] ||
+  fail "the slot's chances are not in one column: $ends"
+screen | grep -F "×3" | grep -qF "×3:" && fail "the odds still read as sentences"
+wait_for "▼"
+tm send-keys -t game NPage
+wait_for "▲"
+wait_gone "Честные шансы"  # scrolled away
+tm send-keys -t game Escape
+wait_gone "×3"
+wait_for "] Закрыть"  # the food panel under it
+tm send-keys -t game Escape
+wait_gone "] Закрыть"
 
 step "run 6: \"Leave without saving\" asks first; Esc backs out, the answer leaves"
 press "Выйти без сохранения"
