@@ -8,6 +8,8 @@
 #include "core/DigitGrouping.h"
 #include "core/GameController.h"
 #include "core/ThingsController.h"
+#include "frontend/MenuController.h"
+#include "gambling/Odds.h"
 #include "platform/KeptText.h"
 #include "platform/Localization.h"
 #include "platform/NumberText.h"
@@ -17,7 +19,9 @@
 #include "shops/GovernmentController.h"
 #include "shops/HealthController.h"
 #include "shops/JobController.h"
+#include "shops/MagicShopController.h"
 #include "shops/MealDrinksController.h"
+#include "shops/Specifications.h"
 #include "shops/StudyController.h"
 #include "shops/ThePropertyController.h"
 #include "shops/TransportController.h"
@@ -147,6 +151,28 @@ std::string JobEffects(const Words& words, const JobItem& j, const GameControlle
        vital(j.minMood, j.maxMood, "Screen.Fact.Mood"),
        j.arrest >= 1 ? words("Screen.Fact.Arrest") : ""},
       " · ");
+}
+
+// What a wonder's purchase does, as MagicShopController::BuyBtton does it: the first tells the
+// fated age; the second, when its record grants the amulet, puts the thefts under the amulet's
+// odds (their chance of a fine as the arrest check works it out for a hero respected enough to
+// steal); the third moves the fated age out of reach.
+std::string MagicEffects(const Words& words, const ItemMagic& e, size_t index, bool russian) {
+  if (index == 0) return words("Screen.Fact.FatedAgeTold");
+  if (index == 1) {
+    if (!e.AmuletText) return "";
+    auto fine = [&](odds::Risk risk, const char* key) {
+      const odds::ArrestOdds a =
+          odds::ArrestOddsFor(risk, Specifications::kAmuletOdds, Specifications::kArrestRespect, 0);
+      return words(key) + " " + odds::PercentText(a.fine, russian);
+    };
+    return Join({fine(odds::Risk::FoodTheft, "Screen.Fact.FoodTheftFine"),
+                 fine(odds::Risk::MedicineTheft, "Screen.Fact.MedicineTheftFine")},
+                " · ");
+  }
+  if (index == 2 && MagicShopController::kEternalLife >= MagicShopController::kImmortalFrom)
+    return words("Screen.Fact.NoFatedAge");
+  return "";
 }
 
 // Whether a button runs `operation` (a method of its shop, by name).
@@ -353,6 +379,11 @@ void ItemFacts::Write() const {
     ForEachRow(governmentController, governmentController->shopGovernment,
                [&](platform::Object& row, const ItemGovernment& e, size_t) {
                  row.SetData("effects", e.cost < 0 ? "" : AddedWhole(e.money, g.CurrencyRUB));
+               });
+  if (magicShopController)
+    ForEachRow(magicShopController, magicShopController->shopMagic,
+               [&](platform::Object& row, const ItemMagic& e, size_t i) {
+                 row.SetData("effects", MagicEffects(words, e, i, RULang(services())));
                });
 }
 

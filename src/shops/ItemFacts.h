@@ -4,8 +4,9 @@
 //   effects   "+10 % satiety · −5 % health · +3 bottles", joined by " · "; a subscription or an
 //             income says what comes every day or month ("every day: +5 % health · −100 ₽")
 //   needs     "✓ numbers|✗ sneakers": each requirement with a mark that says met or not
-// The price stays the entry's own text. Covers every shop but the magic shop, whose three wonders
-// have no amount to show.
+// The price stays the entry's own text. The magic shop's wonders say what their purchase does:
+// the fated age told, the thefts' odds of a fine once the amulet is worn (worked out by the arrest
+// check itself), the fated age gone.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@ class GameController;
 class GovernmentController;
 class HealthController;
 class JobController;
+class MagicShopController;
 class MealDrinksController;
 class StudyController;
 class ThePropertyController;
@@ -39,6 +41,7 @@ class ItemFacts : public platform::Component {
   TransportController* transportController = nullptr;
   BusinessController* businessController = nullptr;
   GovernmentController* governmentController = nullptr;
+  MagicShopController* magicShopController = nullptr;
 
   template <class V>
   void visit(V& v) {
@@ -51,6 +54,7 @@ class ItemFacts : public platform::Component {
     v("transportController", transportController);
     v("businessController", businessController);
     v("governmentController", governmentController);
+    v("magicShopController", magicShopController);
   }
   template <class V>
   static void operations(V&) {}

@@ -148,6 +148,40 @@ TEST(ItemFacts, MarksFollowTheShopsOwnTests) {
   EXPECT_TRUE(support::Flag(*c, "ThingsController.Bike"));
 }
 
+// The magic shop's wonders say what their purchase does; the amulet's odds are those the odds
+// panel shows once it is worn, and both follow the record's switch.
+TEST(ItemFacts, TheWondersSayWhatTheirPurchaseDoes) {
+  auto c = support::RealConsole("en");
+  support::NewLife(*c);
+  EXPECT_EQ(DataOf(*c, "#magicRow0", "effects"), "tells your fated age");
+  EXPECT_EQ(DataOf(*c, "#magicRow2", "effects"), "no fated age any more");
+  const std::string amulet = DataOf(*c, "#magicRow1", "effects");
+  Ok(*c, "set ThingsController.Amulet true");
+  Ok(*c, "set GameController.RespectValue 100");
+  Ok(*c, "call OddsView.OpenOdds");
+  Ok(*c, "frames 1");
+  // "… a fine with a chance of 30.30%, fine …": the chance the odds panel works out.
+  auto chance = [](const std::string& text) {
+    const std::string from = "a fine with a chance of ";
+    const size_t at = text.find(from);
+    return at == std::string::npos
+               ? ""
+               : text.substr(at + from.size(), text.find('%', at) - at - from.size() + 1);
+  };
+  const std::string food = chance(Get(*c, "#oddsFoodTheft")["text"].get<std::string>());
+  const std::string medicine = chance(Get(*c, "#oddsMedicineTheft")["text"].get<std::string>());
+  ASSERT_FALSE(food.empty());
+  EXPECT_EQ(amulet, "food theft: a fine with a chance of " + food +
+                        " · medicine theft: a fine with a chance of " + medicine);
+  // A record that grants no amulet says nothing of one.
+  auto retuned = support::RealConsole("en");
+  Ok(*retuned, "call MenuController.StartNewGame");
+  Ok(*retuned, "frames 1");  // the game scene is built, its first frame not yet run
+  Ok(*retuned, "set MagicShopController.shopMagic[1].AmuletText false");
+  Ok(*retuned, "frames 1");
+  EXPECT_EQ(DataOf(*retuned, "#magicRow1", "effects"), "");
+}
+
 TEST(ItemFacts, RussianFacts) {
   auto c = support::RealConsole("ru");
   support::NewLife(*c);
