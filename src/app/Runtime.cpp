@@ -69,6 +69,7 @@ void Runtime::Destroy() {
     c->StopAllRoutines();
     services_.ads().RemoveHandlers(c.get());
   }
+  stepping_.clear();
   scene_.reset();
 }
 
@@ -90,9 +91,12 @@ void Runtime::Frame(double realSeconds) {
       started_ = true;
       // A component list cannot change during a frame: scenes switch at its end.
       for (auto& c : scene_->components) c->Start();
+      stepping_.clear();
+      for (auto& c : scene_->components)
+        if (!c->type() || c->type()->steps) stepping_.push_back(c.get());
     }
     if (!settled)
-      for (auto& c : scene_->components) c->Update();
+      for (platform::Component* c : stepping_) c->Update();
   }
   services_.routines().Tick();
   if (!pendingScene_.empty()) {

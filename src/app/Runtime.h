@@ -111,6 +111,10 @@ class Runtime : public platform::Engine {
   std::vector<platform::InputObserver*> inputObservers_;
   std::string pendingScene_;
   bool started_ = false;
+  // The scene's components that have a per-frame step of their own, in its order: the others'
+  // steps do nothing, and calling each through its table of virtual functions every frame was a
+  // good part of a frame in the web build. Made when the scene starts.
+  std::vector<platform::Component*> stepping_;
   // Frames in a row that changed no object and ran, started or stopped no routine.
   int quietFrames_ = 0;
   uint64_t seenRevision_ = 0, seenActivity_ = 0;

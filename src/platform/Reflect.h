@@ -708,6 +708,8 @@ struct TypeInfo {
   void* (*self)(Component&) = nullptr;
   const FieldTable& (*fields)(Component&) = nullptr;
   std::vector<OpInfo> operations;
+  // Whether the class has a per-frame step of its own (the engine's does nothing).
+  bool steps = true;
 
   bool configure(Component& c, const Json& j, const ReadContext& ctx,
                  const std::string& path) const {
@@ -741,6 +743,7 @@ TypeInfo MakeTypeInfo(const std::string& name) {
   info.create = []() -> std::shared_ptr<Component> { return std::make_shared<T>(); };
   info.self = [](Component& c) -> void* { return &static_cast<T&>(c); };
   info.fields = [](Component& c) -> const FieldTable& { return FieldsOf(static_cast<T&>(c)); };
+  info.steps = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
   if constexpr (HasOperations<T>::value) {
     OpCollector<T> collector{info.operations};
     T::operations(collector);

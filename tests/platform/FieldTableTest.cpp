@@ -325,6 +325,25 @@ TEST(RecordText, ReadsWhatTheTreeReadsAndLeavesTheRestToIt) {
   }
 }
 
+struct Still : platform::Component {
+  template <class V>
+  void visit(V&) {}
+};
+struct Ticking : platform::Component {
+  void Update() override {}
+  template <class V>
+  void visit(V&) {}
+};
+struct TicksAsItsBaseDoes : Ticking {};
+
+// The runtime calls each frame only the components whose class has a step of its own: one
+// declared by the class or by a class between it and the engine's.
+TEST(TypeInfo, SaysWhichClassesHaveAPerFrameStep) {
+  EXPECT_FALSE(platform::MakeTypeInfo<Still>("Still").steps);
+  EXPECT_TRUE(platform::MakeTypeInfo<Ticking>("Ticking").steps);
+  EXPECT_TRUE(platform::MakeTypeInfo<TicksAsItsBaseDoes>("TicksAsItsBaseDoes").steps);
+}
+
 #if GTEST_HAS_DEATH_TEST
 int32_t elsewhere = 0;
 
