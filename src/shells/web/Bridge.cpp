@@ -84,7 +84,7 @@ std::vector<Object*> Bridge::Roots() const {
 
 void Bridge::Describe(std::string& out, const Object& o, size_t handle, Children children) {
   out += "{\"h\":";
-  AppendJsonNumber(out, handle);
+  AppendJsonNumber(out, uint64_t{handle});
   for (const platform::Facet& f : platform::Facets()) {
     if (!f.pageName || (f.carried && !f.carried(o))) continue;
     out += ",\"";
@@ -241,7 +241,7 @@ std::string Bridge::Report() {
 
 std::string Bridge::Partial() const {
   std::string out = "\"gen\":";
-  AppendJsonNumber(out, generation_);
+  AppendJsonNumber(out, uint64_t{generation_});
   out += ",\"full\":false,\"objects\":[";
   return out;
 }
@@ -254,7 +254,7 @@ std::string Bridge::Rebuild() {
   roots_ = Roots();
   ++generation_;
   std::string tree = "\"gen\":";
-  AppendJsonNumber(tree, generation_);
+  AppendJsonNumber(tree, uint64_t{generation_});
   tree += ",\"full\":true,\"roots\":[";
   for (Object* r : roots_) {
     size_t h = objects_.size();

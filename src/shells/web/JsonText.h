@@ -9,13 +9,15 @@
 #include <string_view>
 
 #include "platform/Json.h"
+#include "platform/JsonText.h"
 
 namespace web {
 
-// `text` as a JSON string, quotes included.
+using platform::AppendJsonNumber;
+
+// `text` as a JSON string, quotes included; broken UTF-8 replaced as the library replaces it.
 void AppendJsonString(std::string& out, std::string_view text);
 // Any value, as `value.dump(-1, ' ', false, replace)` prints it.
 void AppendJson(std::string& out, const platform::Json& value);
-void AppendJsonNumber(std::string& out, uint64_t value);
 
 }  // namespace web
