@@ -12,7 +12,7 @@
 // The phone profile is a Pixel 5 with the CPU throttled four times. Runs that are compared are
 // taken in turns, so that a busy spell of the shared machine falls on both.
 // Usage (bench/web builds what it needs and calls this):
-//   node bench/web.mjs --page <build>/web [--native <streetlife_bench>] [--runs N]
+//   node bench/web.mjs --page <build>/web [--native <streetlife_bench>] [--runs N] [--only PARTS]
 import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { execFileSync } from "node:child_process";
 import os from "node:os";
@@ -31,6 +31,9 @@ function option(name, fallback) {
 const pageDir = path.resolve(option("--page", "build/wasm/web"));
 const nativeBench = option("--native", "");
 const runs = Number(option("--runs", "9"));
+// --only visit|paint|taps|idle|ratio (comma-separated): those parts alone.
+const only = option("--only", "").split(",").filter(Boolean);
+const wanted = (part) => only.length === 0 || only.includes(part);
 
 const BUDGET = { wireKB: 200, firstPaintMs: 300, tapOverFloorMs: 20, idleCpuPercent: 0.5, ratio: 1.5 };
 const THROTTLE = 4;
@@ -121,7 +124,7 @@ const shown = (page, id) => page.waitForSelector(`[data-id="${id}"]:not([hidden]
 
 try {
   // --- a first visit on the wire: the page, then the service worker's install -----------------
-  {
+  if (wanted("visit")) {
     game.reset();
     const { context, page } = await phonePage(false);
     await page.goto(game.origin + "/");
@@ -151,7 +154,7 @@ try {
   }
 
   // --- navigation to the first painted frame, phone profile, new profile each run -------------
-  {
+  if (wanted("paint")) {
     const times = { game: [], floor: [] };
     for (let i = 0; i < runs; ++i) {
       for (const [kind, at] of [["game", game.origin + "/?no-worker"], ["floor", floor.origin + "/"]]) {
@@ -167,7 +170,7 @@ try {
   }
 
   // --- tap to next paint, phone profile --------------------------------------------------------
-  {
+  if (wanted("taps")) {
     const taps = new Map();
     const add = (name, t) => {
       if (!taps.has(name)) taps.set(name, []);
@@ -217,7 +220,7 @@ try {
   }
 
   // --- idle: animation frames and main-thread CPU ----------------------------------------------
-  {
+  if (wanted("idle")) {
     const { context, page, cdp } = await phonePage(false);
     await cdp.send("Performance.enable");
     const busy = async () => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
@@ -257,14 +260,27 @@ try {
   // --- one game frame: wasm against native -----------------------------------------------------
   // The same workload both ways (src/shells/web/FrameWorkload.h: every per-frame step run), in
   // short runs taken in turns, a wasm run then a native one; the fastest of each counts (load
-  // only ever slows a run down). A first wasm run warms the JIT.
-  {
-    const rounds = 15;
-    const context = await browser.newContext(phone);
-    const page = await context.newPage();
-    await page.goto(game.origin + "/?bench&no-worker");
-    await page.waitForFunction(() => window.streetlife && window.streetlife.ready);
-    const wasmRun = async () => {
+  // only ever slows a run down).
+  // What is compared is the optimizing compiler's code, which a long game's frames run. V8 first
+  // runs a function as its baseline compiler made it and recompiles it only after some megabytes
+  // of its code have run: most of a frame's functions are small and called once a frame, so
+  // within a benchmark's few seconds they would still be baseline code, and the figure would say
+  // how many runs came before it (from 2.3x to over 5x on the same build). So this browser has no
+  // baseline compiler: each function is compiled optimized at its first call (in the run that
+  // warms the page up, which is not counted). Its pages are never put in the background either
+  // (a background renderer runs at a lower priority), and the runs are spread over three pages,
+  // each its own process, so that one process placed badly on the busy machine does not decide.
+  if (wanted("ratio")) {
+    const rounds = 30;
+    const benchBrowser = (await launch(["--js-flags=--no-liftoff", "--disable-renderer-backgrounding"])).browser;
+    const pages = [];
+    for (let i = 0; i < 3; ++i) {
+      const page = await (await benchBrowser.newContext(phone)).newPage();
+      await page.goto(game.origin + "/?bench&no-worker");
+      await page.waitForFunction(() => window.streetlife && window.streetlife.ready);
+      pages.push(page);
+    }
+    const wasmRun = async (page) => {
       const r = JSON.parse(await page.evaluate(() => window.streetlife.module.benchmarkFrames(0)));
       if (r.error) throw new Error("wasm benchmark: " + r.error);
       return r.msPerFrame * 1000;
@@ -276,21 +292,25 @@ try {
       if (!b || b.error_occurred) throw new Error("native benchmark: " + (b ? b.error_message : "not found"));
       return b.real_time; // microseconds, the benchmark's unit
     };
-    await wasmRun();
+    for (const page of pages) await wasmRun(page);
     const wasm = [];
     const native = [];
+    const loads = [];
     for (let i = 0; i < rounds; ++i) {
-      wasm.push(await wasmRun());
+      loads.push(os.loadavg()[0]);
+      wasm.push(await wasmRun(pages[i % pages.length]));
       if (nativeBench) native.push(nativeRun());
     }
-    await context.close();
+    await benchBrowser.close();
     const us = (x) => `${x.toFixed(2)} us`;
-    say(`one busy frame of the game scene (every per-frame step), runs of 3000 frames in turns:`);
+    say(`one busy frame of the game scene (every per-frame step), runs of 3000 frames in turns`);
+    say(`(optimized wasm code only; load average ${Math.min(...loads).toFixed(1)}–${Math.max(...loads).toFixed(1)}):`);
     say(`  wasm in chromium: fastest ${us(Math.min(...wasm))}, ${spread(wasm, us)}`);
     if (nativeBench) {
       const ratio = Math.min(...wasm) / Math.min(...native);
       say(`  native (g++):     fastest ${us(Math.min(...native))}, ${spread(native, us)}`);
       say(`  wasm / native (fastest of each): ${ratio.toFixed(2)}x (budget ${BUDGET.ratio}x)${over(ratio > BUDGET.ratio)}`);
+      say(`  wasm / native (median of each):  ${(median(wasm) / median(native)).toFixed(2)}x`);
     } else {
       say("  native: not measured (pass --native <streetlife_bench>)");
     }

@@ -33,7 +33,8 @@ export async function loadPlaywright() {
   }
 }
 
-export async function launch() {
+// `args`: more command-line switches for this browser (the benchmarks' own V8 settings).
+export async function launch(args = []) {
   const { chromium, devices } = await loadPlaywright();
   const executablePath = findChromium();
   if (!executablePath) {
@@ -51,6 +52,7 @@ export async function launch() {
       "--disable-background-networking",
       "--disable-component-update",
       "--disable-sync",
+      ...args,
     ],
   });
   return { browser, devices };
