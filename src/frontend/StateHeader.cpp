@@ -70,7 +70,22 @@ void StateHeader::Watch(Watched& w, platform::Object* target, int64_t now,
 }
 
 void StateHeader::Alarm(platform::Object* bar, bool on, const std::string& text) {
-  if (bar) bar->SetData("alarm", on ? text : "");
+  static const std::string kAlarm = "alarm", kNone;
+  if (bar) bar->SetData(kAlarm, on ? text : kNone);
+}
+
+const std::string& StateHeader::AlarmPattern() {
+  // The table's texts are read once, before the first frame; only the language changes after.
+  const platform::LocalizationTable& table = services().localization();
+  if (!alarmPatternMade_ || alarmPatternRead_ != table.isRead() ||
+      alarmPatternLanguage_ != table.language()) {
+    static const std::string kKey = "Screen.Alarm";
+    alarmPattern_ = Localized(table, kKey, "{0} s to the end");
+    alarmPatternLanguage_ = table.language();
+    alarmPatternRead_ = table.isRead();
+    alarmPatternMade_ = true;
+  }
+  return alarmPattern_;
 }
 
 void StateHeader::Update() {
@@ -90,20 +105,24 @@ void StateHeader::Update() {
   platform::Object* bars[] = {healthImage, satietyImage, moodImage};
   int empty = 0;
   for (platform::Object* b : bars) empty += Empty(b) ? 1 : 0;
-  std::string text;
+  alarm_.clear();
   if (empty > 0) {
     const double fps = services().clock().deltaTime > 0 ? 1.0 / services().clock().deltaTime : 60.0;
     const int running =
         static_cast<int>(std::min<int64_t>(g->countdownStarts(), std::numeric_limits<int>::max()));
     const double t = SecondsToEnd(running, empty, fps, g->timeLeft);
     const int32_t seconds = std::isfinite(t) ? static_cast<int32_t>(std::ceil(t)) : 0;
-    std::string pattern = Localized(services().localization(), "Screen.Alarm", "{0} s to the end");
+    const std::string& pattern = AlarmPattern();
     size_t at = pattern.find("{0}");
-    text = at == std::string::npos
-               ? pattern
-               : pattern.substr(0, at) + platform::ToText(seconds) + pattern.substr(at + 3);
+    if (at == std::string::npos) {
+      alarm_ = pattern;
+    } else {
+      alarm_.append(pattern, 0, at);
+      alarm_ += platform::ToText(seconds);
+      alarm_.append(pattern, at + 3);
+    }
   }
-  for (platform::Object* b : bars) Alarm(b, Empty(b), text);
+  for (platform::Object* b : bars) Alarm(b, Empty(b), alarm_);
 }
 
 }  // namespace game

@@ -58,10 +58,14 @@ class StateHeader : public platform::Component {
   };
   void Watch(Watched& w, platform::Object* target, int64_t now, const std::string& unit);
   void Alarm(platform::Object* bar, bool on, const std::string& text);
+  const std::string& AlarmPattern();
 
   Watched bottles_, money_, dollars_, respect_, health_, satiety_, mood_;
   platform::KeptText<int32_t> respectText_;
   std::string change_;
+  std::string alarm_;
+  std::string alarmPattern_, alarmPatternLanguage_;
+  bool alarmPatternMade_ = false, alarmPatternRead_ = false;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <memory>
 
@@ -109,15 +110,35 @@ std::string Row::NameOn(const platform::Object& reel, const std::string& symbol)
   return symbol;
 }
 
+const std::string& Row::Texts::Place(double at) {
+  for (const auto& [place, text] : places)
+    if (std::memcmp(&place, &at, sizeof at) == 0) return text;
+  // A reel stands on the quarter grid, so few places recur; one moved by hand may stand anywhere.
+  if (places.size() >= 64) places.clear();
+  places.emplace_back(at, platform::ToText(at));
+  return places.back().second;
+}
+
 void Row::Publish(platform::Object& reel) {
-  const std::vector<std::string> names = NamesOn(reel);
-  std::string list;
-  for (const std::string& name : names) list += (list.empty() ? "" : "|") + name;
-  reel.SetData("symbols", list);
+  Texts texts;
+  Publish(reel, texts);
+}
+
+void Row::Publish(platform::Object& reel, Texts& texts) {
+  if (!texts.named || texts.label != reel.label) {
+    texts.names = NamesOn(reel);
+    texts.list.clear();
+    for (const std::string& name : texts.names)
+      texts.list += (texts.list.empty() ? "" : "|") + name;
+    texts.label = reel.label;
+    texts.named = true;
+  }
+  static const std::string kSymbols = "symbols", kStop = "stop", kSymbol = "symbol";
+  reel.SetData(kSymbols, texts.list);
   const double y = reel.y();
   if (!std::isfinite(y)) {
-    reel.SetData("stop", "");
-    reel.SetData("symbol", "");
+    reel.SetData(kStop, "");
+    reel.SetData(kSymbol, "");
     return;
   }
   // A position a hair off a stop (a float's rounding) counts as the stop.
@@ -128,9 +149,9 @@ void Row::Publish(platform::Object& reel) {
   at = std::fmod(at, count);
   if (at < 0) at += count;
   if (at >= count) at = 0;
-  reel.SetData("stop", platform::ToText(at));
+  reel.SetData(kStop, texts.Place(at));
   const size_t inView = static_cast<size_t>(std::nearbyint(at)) % kSymbolCount;
-  reel.SetData("symbol", names[inView]);
+  reel.SetData(kSymbol, texts.names[inView]);
 }
 
 void Row::PublishIfMoved() {
@@ -138,7 +159,7 @@ void Row::PublishIfMoved() {
   const float y = reel->y();
   const bool same = published_ && (y == publishedY_ || (std::isnan(y) && std::isnan(publishedY_)));
   if (same && reel->label == publishedLabel_) return;
-  Publish(*reel);
+  Publish(*reel, texts_);
   published_ = true;
   publishedY_ = y;
   publishedLabel_ = reel->label;

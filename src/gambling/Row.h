@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
@@ -61,7 +62,19 @@ class Row : public platform::Component {
   static void Publish(platform::Object& reel);
 
  private:
+  // What a reel publishes is made from its label and position alone; a turning reel publishes
+  // every step, so the names of a label and the text of each place are made once and reused.
+  struct Texts {
+    bool named = false;
+    std::string label;
+    std::vector<std::string> names;
+    std::string list;
+    std::vector<std::pair<double, std::string>> places;  // a place in symbols and its text
+    const std::string& Place(double at);
+  };
+  static void Publish(platform::Object& reel, Texts& texts);
   void PublishIfMoved();
+  Texts texts_;
   float publishedY_ = 0;
   std::string publishedLabel_;
   bool published_ = false;
