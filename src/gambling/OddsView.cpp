@@ -82,7 +82,7 @@ void Put(platform::Object* o, const std::string& text) {
   o->SetActive(true);
 }
 
-// "This life so far: 12 pulls, -150 RUB": how often the game was paid for and what it brought,
+// "This life so far: 12 pulls, -150 ₽": how often the game was paid for and what it brought,
 // prizes less prices.
 std::string LifeNetText(const platform::Services& services, const MoneyFlow& flow,
                         const std::string& countKey) {

@@ -324,30 +324,30 @@ TEST(OddsView, ThePanelStatesTheFiguresOfTheStateAndFollowsIt) {
   g.Frames(1);
   EXPECT_TRUE(g.Flag("#panelOdds.shownInHierarchy"));
   EXPECT_EQ(g.Text("#oddsSlot0.text"), "Diamond ×3: 0.34%, prize 200");
-  EXPECT_EQ(g.Text("#oddsSlotReturn.text"), "A pull at 25 RUB brings -6.10 RUB on average");
+  EXPECT_EQ(g.Text("#oddsSlotReturn.text"), "A pull at 25 ₽ brings -6.10 ₽ on average");
   EXPECT_EQ(g.Text("#oddsWheel0.text"), "-50 000 RUB: 13.33%");
   EXPECT_EQ(g.Text("#oddsWheelReturn.text"),
-            "A spin at 1000 RUB with 100000 RUB changes the money by 4676.67 RUB on average");
+            "A spin at 1000 ₽ with 100000 ₽ changes the money by 4676.67 ₽ on average");
   EXPECT_EQ(g.Text("#oddsFoodTheft.text"),
-            "Theft (A loaf of bread): a fine with a chance of 45.45%, fine 25000 RUB, 11363.64 RUB "
+            "Theft (A loaf of bread): a fine with a chance of 45.45%, fine 25000 ₽, 11363.64 ₽ "
             "on average");
   EXPECT_EQ(
       g.Text("#oddsShift0.text"),
-      "Pick pockets: a fine with a chance of 40.40%, fine 25000 RUB, 10101.01 RUB on average");
+      "Pick pockets: a fine with a chance of 40.40%, fine 25000 ₽, 10101.01 ₽ on average");
   // The scene's spin price, the money and the respect move the figures.
   g.Set("GambleGame.spinPrice", 50);
   g.Set("GameController.MoneyValue", 30000);
   g.Set("GameController.RespectValue", 99);
   g.Frames(1);
-  EXPECT_EQ(g.Text("#oddsSlotReturn.text"), "A pull at 50 RUB brings -31.10 RUB on average");
+  EXPECT_EQ(g.Text("#oddsSlotReturn.text"), "A pull at 50 ₽ brings -31.10 ₽ on average");
   EXPECT_EQ(g.Text("#oddsWheel0.text"), "-50 000 RUB: 13.33%");
   EXPECT_EQ(g.Text("#oddsWheelReturn.text"),
-            "A spin at 1000 RUB with 30000 RUB changes the money by 7476.67 RUB on average");
+            "A spin at 1000 ₽ with 30000 ₽ changes the money by 7476.67 ₽ on average");
   EXPECT_EQ(g.Text("#oddsFoodTheft.text"), "Theft (A loaf of bread): needs 100 respect");
   EXPECT_EQ(g.Text("#oddsShift0.text"), "Pick pockets: no check below 100 respect");
   g.Set("GameController.MoneyValue", 40);
   g.Frames(1);
-  EXPECT_EQ(g.Text("#oddsSlotReturn.text"), "You need more than 50 RUB");
+  EXPECT_EQ(g.Text("#oddsSlotReturn.text"), "You need more than 50 ₽");
   g.Ok("press #panelOddsClose");
   EXPECT_FALSE(g.Flag("#panelOdds.shown"));
 }
@@ -361,23 +361,23 @@ TEST(OddsView, BesideTheOddsStandsWhatEachGameHasBroughtThisLife) {
     const char* slot;
     const char* spins;
   } steps[] = {
-      {false, 75, 72, 69, "This life so far: 1 pull, +1 975 RUB",
-       "This life so far: 0 spins, +0 RUB"},
-      {false, 60, 63, 63, "This life so far: 2 pulls, +1 950 RUB",
-       "This life so far: 0 spins, +0 RUB"},
+      {false, 75, 72, 69, "This life so far: 1 pull, +1 975 ₽",
+       "This life so far: 0 spins, +0 ₽"},
+      {false, 60, 63, 63, "This life so far: 2 pulls, +1 950 ₽",
+       "This life so far: 0 spins, +0 ₽"},
       // 0° to 90°: + 2 000 for the 1 000 paid.
-      {true, 20, 0, 0, "This life so far: 2 pulls, +1 950 RUB",
-       "This life so far: 1 spin, +1 000 RUB"},
+      {true, 20, 0, 0, "This life so far: 2 pulls, +1 950 ₽",
+       "This life so far: 1 spin, +1 000 ₽"},
       // 90° to 180°: - 20 000 for the 2 000 paid.
-      {true, 20, 0, 0, "This life so far: 2 pulls, +1 950 RUB",
-       "This life so far: 2 spins, -21 000 RUB"},
+      {true, 20, 0, 0, "This life so far: 2 pulls, +1 950 ₽",
+       "This life so far: 2 spins, -21 000 ₽"},
   };
   games::GamesConsole g("en");
   games::OpenGambling(g);
   g.Ok("press #btnOddsGamble");
   g.Frames(1);
-  EXPECT_EQ(g.Text("#oddsSlotNet.text"), "This life so far: 0 pulls, +0 RUB");
-  EXPECT_EQ(g.Text("#oddsWheelNet.text"), "This life so far: 0 spins, +0 RUB");
+  EXPECT_EQ(g.Text("#oddsSlotNet.text"), "This life so far: 0 pulls, +0 ₽");
+  EXPECT_EQ(g.Text("#oddsWheelNet.text"), "This life so far: 0 spins, +0 ₽");
   int64_t money = g.Int("GameController.MoneyValue");
   for (const Step& s : steps) {
     SCOPED_TRACE(s.slot);
@@ -408,19 +408,19 @@ TEST(OddsView, RussianFiguresTakeADecimalComma) {
   g.Ok("press #btnOddsGamble");
   g.Frames(1);
   EXPECT_EQ(g.Text("#oddsSlot0.text"), "Алмаз ×3: 0,34 %, приз 200");
-  EXPECT_EQ(g.Text("#oddsSlotReturn.text"), "Попытка за 25 руб. в среднем приносит -6,10 руб.");
+  EXPECT_EQ(g.Text("#oddsSlotReturn.text"), "Попытка за 25 ₽ в среднем приносит -6,10 ₽");
   // This life's results count the games with the number's plural.
-  EXPECT_EQ(g.Text("#oddsSlotNet.text"), "В этой жизни: 0 попыток, итог +0 руб.");
+  EXPECT_EQ(g.Text("#oddsSlotNet.text"), "В этой жизни: 0 попыток, итог +0 ₽");
   for (const char* count : {"1 попытка", "2 попытки"}) {
     games::Pull(g, 60, 60, 60);
     g.Frames(400);
     EXPECT_EQ(g.Text("#oddsSlotNet.text"), std::string("В этой жизни: ") + count + ", итог " +
-                                               (count[0] == '1' ? "-25" : "-50") + " руб.");
+                                               (count[0] == '1' ? "-25" : "-50") + " ₽");
   }
   g.Ok("rng engine 20");
   g.Ok("press #btnWheelSpin");
   g.Frames(400);
-  EXPECT_EQ(g.Text("#oddsWheelNet.text"), "В этой жизни: 1 вращение, итог +1 000 руб.");
+  EXPECT_EQ(g.Text("#oddsWheelNet.text"), "В этой жизни: 1 вращение, итог +1 000 ₽");
 }
 
 }  // namespace
