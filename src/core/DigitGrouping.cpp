@@ -7,25 +7,20 @@ namespace game {
 
 namespace {
 
-// Insertion points by length, each counted in the text the previous insertion produced.
-constexpr int kPositions[12][3] = {{-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1},
-                                   {1, -1, -1},  {2, -1, -1},  {3, -1, -1},  {1, 5, -1},
-                                   {2, 6, -1},   {3, 7, -1},   {1, 5, 9},    {2, 6, 10}};
-
 // The grouped text of the `size` characters at `plain` into `out` (room for size + 3); its
-// length.
+// length. Texts of 4 to 11 characters get a space before every third character from the right.
 size_t Group(const char* plain, size_t size, char* out) {
-  std::memcpy(out, plain, size);
-  if (size >= 12) return size;
-  size_t length = size;
-  for (int p : kPositions[size]) {
-    if (p < 0) continue;
-    const auto at = static_cast<size_t>(p);
-    std::memmove(out + at + 1, out + at, length - at);
-    out[at] = ' ';
-    ++length;
+  if (size < 4 || size >= 12) {
+    std::memcpy(out, plain, size);
+    return size;
   }
-  return length;
+  const size_t lead = size % 3 == 0 ? 3 : size % 3;
+  char* o = out;
+  for (size_t i = 0; i < size; ++i) {
+    if (i >= lead && (i - lead) % 3 == 0) *o++ = ' ';
+    *o++ = plain[i];
+  }
+  return static_cast<size_t>(o - out);
 }
 
 }  // namespace

@@ -248,13 +248,15 @@ class Bot {
     int flags;
   };
   Seen Look() const {
+    const ThingsController& things = p_.things();
+    const game::GameController& hero = p_.hero();
     int flags = 0;
-    for (const Possession& x : kPossessions) flags += p_.things().*x.flag ? 1 : 0;
+    for (const Possession& x : kPossessions) flags += things.*x.flag ? 1 : 0;
     return {p_.quarterDays(),
-            p_.hero().MoneyValue,
-            p_.hero().DollarsValue,
-            p_.hero().BottlesValue,
-            p_.hero().RespectValue,
+            hero.MoneyValue,
+            hero.DollarsValue,
+            hero.BottlesValue,
+            hero.RespectValue,
             {p_.health(), p_.satiety(), p_.mood()},
             flags};
   }
