@@ -14,13 +14,19 @@ size_t Group(const char* plain, size_t size, char* out) {
     std::memcpy(out, plain, size);
     return size;
   }
-  const size_t lead = size % 3 == 0 ? 3 : size % 3;
-  char* o = out;
-  for (size_t i = 0; i < size; ++i) {
-    if (i >= lead && (i - lead) % 3 == 0) *o++ = ' ';
-    *o++ = plain[i];
+  // Filled from the right: a space after every third character, none before the first.
+  const size_t length = size + (size - 1) / 3;
+  char* o = out + length;
+  int inGroup = 0;
+  for (const char* c = plain + size; c != plain;) {
+    if (inGroup == 3) {
+      *--o = ' ';
+      inGroup = 0;
+    }
+    *--o = *--c;
+    ++inGroup;
   }
-  return static_cast<size_t>(o - out);
+  return length;
 }
 
 }  // namespace
