@@ -36,12 +36,16 @@ streetlife_glob(web_frame_sources src/core/*.cpp src/shops/*.cpp src/market/*.cp
                 src/gambling/*.cpp src/frontend/*.cpp src/platform/Object.cpp
                 src/platform/NumberText.cpp src/platform/Routine.cpp src/app/Runtime.cpp)
 # What those folders hold that runs once in a while, not every frame: reading and writing what
-# is kept, the life's code and seed, the rule sets, the end screen's summary, the records.
+# is kept, the life's code and seed, the rule sets, the end screen's summary, the records, the
+# journal (its step only looks whether a line is due), the item facts and the odds (written
+# when what they depend on changes), the menu, the specifications' purchases.
 list(REMOVE_ITEM web_frame_sources src/core/LifeCode.cpp src/core/LifeExtras.cpp
      src/core/LifeRecords.cpp src/core/LifeTotals.cpp src/core/RuleSet.cpp
      src/core/RuleSetChooser.cpp src/core/SavedLife.cpp src/core/SeededLife.cpp
      src/core/LifeSummary.cpp src/frontend/LifeTransfer.cpp src/frontend/RecordsPanel.cpp
-     src/frontend/BonusAd.cpp)
+     src/frontend/BonusAd.cpp src/core/Journal.cpp src/shops/ItemFacts.cpp
+     src/gambling/OddsView.cpp src/gambling/Odds.cpp src/frontend/MenuController.cpp
+     src/frontend/DeleteSaveButton.cpp src/shops/Specifications.cpp)
 get_target_property(web_lib_sources streetlife_lib SOURCES)
 foreach(source IN LISTS web_lib_sources)
   if(source IN_LIST web_frame_sources)
@@ -64,7 +68,7 @@ target_compile_options(streetlife_web PRIVATE -Os)
 set_target_properties(streetlife_web PROPERTIES SUFFIX ".mjs"
                                                 RUNTIME_OUTPUT_DIRECTORY "${STREETLIFE_WEB_OUT}")
 # -Os at the link too: wasm-opt's size passes, and the size-tuned C library.
-target_link_options(streetlife_web PRIVATE --bind -sMODULARIZE=1 -sEXPORT_ES6=1
+target_link_options(streetlife_web PRIVATE -sMODULARIZE=1 -sEXPORT_ES6=1
                     -sEXPORT_NAME=createApp -sENVIRONMENT=web -sFILESYSTEM=0
                     -sALLOW_MEMORY_GROWTH=1 -Os)
 

@@ -902,31 +902,66 @@ notices.update = null;
 
 // --- start -------------------------------------------------------------------------------------
 
+// The module's calls (Main.cpp): text goes in as UTF-8 in the buffer streetlife_input gives, and
+// a call that answers with text returns its length, the bytes at streetlife_reply.
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+function moduleCalls(Module) {
+  const put = (text) => {
+    const bytes = encoder.encode(text);
+    Module.HEAPU8.set(bytes, Module._streetlife_input(bytes.length));
+  };
+  const reply = (length) => (length ? decoder.decode(Module.HEAPU8.subarray(
+    Module._streetlife_reply(), Module._streetlife_reply() + length)) : "");
+  return {
+    start(language) {
+      put(language);
+      return reply(Module._streetlife_start());
+    },
+    benchmarkFrames: (frames) => reply(Module._streetlife_benchmark_frames(frames)),
+    game: {
+      frame: (seconds) => reply(Module._streetlife_frame(seconds)),
+      nextFrameIn: () => Module._streetlife_next_frame_in(),
+      press: (gen, handle) => reply(Module._streetlife_press(gen, handle)),
+      slide: (gen, handle, value) => reply(Module._streetlife_slide(gen, handle, value)),
+      enter(gen, handle, text) {
+        put(text);
+        return reply(Module._streetlife_enter(gen, handle));
+      },
+      expand: (gen, handle) => reply(Module._streetlife_expand(gen, handle)),
+      pause: (paused) => Module._streetlife_pause(paused ? 1 : 0),
+      focus: (focused) => Module._streetlife_focus(focused ? 1 : 0),
+      quit: () => Module._streetlife_quit(),
+      deferHiddenWindows: (defer) => Module._streetlife_defer_hidden_windows(defer ? 1 : 0),
+    },
+  };
+}
+
 async function main() {
-  let Module;
+  let calls;
   try {
-    Module = await createApp({
+    calls = moduleCalls(await createApp({
       print: (line) => console.info(line),
       printErr: (line) => console.info(line),
-    });
+    }));
   } catch (e) {
     showFatal(String(e && e.message ? e.message : e));
     return;
   }
-  window.streetlife = { module: Module };
+  window.streetlife = { module: calls };
   if (new URLSearchParams(location.search).has("bench")) {
     // The benchmark page: the module only, no game on screen (both would own the engine).
     loading.hidden = true;
     window.streetlife.ready = true;
     return;
   }
-  const started = new Module.WebGame(navigator.language || "");
-  const fault = started.startupError();
+  const fault = calls.start(navigator.language || "");
   if (fault) {
     showFatal(fault);
     return;
   }
-  game = started;
+  game = calls.game;
   // Windows that are not open are built when they first open; ?whole-tree builds every one
   // with the scene, as a check that both show the same.
   game.deferHiddenWindows(!new URLSearchParams(location.search).has("whole-tree"));
