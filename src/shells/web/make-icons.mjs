@@ -4,9 +4,10 @@
 // The maskable icon is the same picture on a full square: a launcher may cut any shape out of it
 // and the motif, inside the central 80%, stays whole.
 //
-// The picture is a few flat colours, so the PNGs are written with a palette of at most 256
-// colours (alpha included): a third of the size of chromium's own screenshots, and what a phone
-// downloads with the page.
+// The picture is a few flat colours, so the PNGs are written with a palette of 16 colours
+// (alpha included), four bits a pixel: the flat colours and the commonest edge blends stay
+// exact, every other edge pixel takes the nearest of them. A sixth of the size of chromium's own
+// screenshots (half of a 256-colour palette's), and what a phone downloads with the page.
 import { readFile, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -37,15 +38,17 @@ function chunk(type, data) {
   return out;
 }
 
-// RGBA pixels to an indexed PNG: the 256 commonest colours as they are (the flat colours of the
-// picture stay exact), every other pixel (antialiased edges) as the nearest of them.
-function palettePng(rgba, width, height) {
+// RGBA pixels to an indexed PNG: the `colours` commonest colours as they are (the flat colours
+// of the picture stay exact), every other pixel (antialiased edges) as the nearest of them.
+const COLOURS = 16;
+const BITS = 4; // per pixel: 2 ** BITS >= COLOURS
+function palettePng(rgba, width, height, colours = COLOURS) {
   const count = width * height;
   const keyAt = (i) => (rgba[i * 4 + 3] === 0 ? 0 : ((rgba[i * 4] << 24) | (rgba[i * 4 + 1] << 16) |
     (rgba[i * 4 + 2] << 8) | rgba[i * 4 + 3]) >>> 0);
   const freq = new Map();
   for (let i = 0; i < count; ++i) freq.set(keyAt(i), (freq.get(keyAt(i)) || 0) + 1);
-  const palette = [...freq.entries()].sort((a, b) => b[1] - a[1]).slice(0, 256).map(([k]) => k);
+  const palette = [...freq.entries()].sort((a, b) => b[1] - a[1]).slice(0, colours).map(([k]) => k);
   const parts = (k) => [k >>> 24, (k >>> 16) & 0xff, (k >>> 8) & 0xff, k & 0xff];
   const entries = palette.map(parts);
   const nearest = new Map(palette.map((k, n) => [k, n]));
@@ -70,15 +73,20 @@ function palettePng(rgba, width, height) {
     plte.set([r, g, b], n * 3);
     trns[n] = a;
   });
-  const rows = Buffer.alloc((width + 1) * height);
+  // Rows of packed indices, the first pixel in the high bits; no filter: indices do not predict.
+  const perByte = 8 / BITS;
+  const stride = 1 + Math.ceil(width / perByte);
+  const rows = Buffer.alloc(stride * height);
   for (let y = 0; y < height; ++y) {
-    rows[y * (width + 1)] = 0; // no filter: indices do not predict well
-    for (let x = 0; x < width; ++x) rows[y * (width + 1) + 1 + x] = indexOf(keyAt(y * width + x));
+    for (let x = 0; x < width; ++x) {
+      const shift = 8 - BITS * (1 + (x % perByte));
+      rows[y * stride + 1 + Math.floor(x / perByte)] |= indexOf(keyAt(y * width + x)) << shift;
+    }
   }
   const ihdr = Buffer.alloc(13);
   ihdr.writeUInt32BE(width, 0);
   ihdr.writeUInt32BE(height, 4);
-  ihdr[8] = 8; // bits per index
+  ihdr[8] = BITS; // bits per index
   ihdr[9] = 3; // indexed colour
   return Buffer.concat([
     Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
