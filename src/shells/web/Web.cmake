@@ -32,9 +32,12 @@ add_custom_command(
 # objects: one copy of each for the wasm build, not a second one only for the page.
 # The level is set file by file: em++ keeps size-tuning a file once -Os is anywhere on its line,
 # whatever -O comes after it.
+# The localization table is read as the page starts, before the first frame: without inlining its
+# reading took a third of the game's construction on a phone (~90 ms at 4x) for 2.4 KB saved.
 streetlife_glob(web_frame_sources src/core/*.cpp src/shops/*.cpp src/market/*.cpp
                 src/gambling/*.cpp src/frontend/*.cpp src/platform/Object.cpp
-                src/platform/NumberText.cpp src/platform/Routine.cpp src/app/Runtime.cpp)
+                src/platform/NumberText.cpp src/platform/Routine.cpp src/app/Runtime.cpp
+                src/platform/Localization.cpp)
 # What those folders hold that runs once in a while, not every frame: reading and writing what
 # is kept, the life's code and seed, the rule sets, the end screen's summary, the records, the
 # journal (its step only looks whether a line is due), the item facts and the odds (written
