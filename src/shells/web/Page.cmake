@@ -1,9 +1,11 @@
 # Assembles the page: copies the renderer's files next to the module and writes the service
 # worker with the list of every file and a build name made from their contents, so that any
 # change to any of them gives the worker a new cache and the old one is dropped.
-#   cmake -DSRC=<page sources> -DOUT=<page dir> -DFILES=a,b/c,... -DMODULE=<name> -P Page.cmake
+# The scripts and the style sheet are served without their comments and indentation (slim.mjs).
+#   cmake -DSRC=<page sources> -DOUT=<page dir> -DFILES=a,b/c,... -DMODULE=<name> -DNODE=<node>
+#         -P Page.cmake
 cmake_minimum_required(VERSION 3.25)
-foreach(v SRC OUT FILES MODULE)
+foreach(v SRC OUT FILES MODULE NODE)
   if(NOT ${v})
     message(FATAL_ERROR "Page.cmake: -D${v}=... is missing")
   endif()
@@ -11,10 +13,22 @@ endforeach()
 string(REPLACE "," ";" files "${FILES}")
 
 set(cached "")
+set(slimmed "")
 foreach(f IN LISTS files)
   configure_file("${SRC}/${f}" "${OUT}/${f}" COPYONLY)
   list(APPEND cached "${f}")
+  if(f MATCHES "\\.(mjs|js|css)$")
+    list(APPEND slimmed "${OUT}/${f}")
+  endif()
 endforeach()
+function(slim)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env NODE_PATH=/usr/share/nodejs "${NODE}"
+                          "${CMAKE_CURRENT_LIST_DIR}/slim.mjs" ${ARGN} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "Page.cmake: slim.mjs failed on ${ARGN}")
+  endif()
+endfunction()
+slim(${slimmed})
 foreach(f "${MODULE}.mjs" "${MODULE}.wasm")
   if(NOT EXISTS "${OUT}/${f}")
     message(FATAL_ERROR "Page.cmake: ${OUT}/${f} has not been built")
@@ -37,6 +51,7 @@ string(SHA256 build "${digests}${worker}")
 string(SUBSTRING "${build}" 0 16 build)
 string(REPLACE "@BUILD@" "${build}" worker "${worker}")
 string(REPLACE "@FILES@" "[\n${urls}  ]" worker "${worker}")
-file(WRITE "${OUT}/sw.js.tmp" "${worker}")
-file(RENAME "${OUT}/sw.js.tmp" "${OUT}/sw.js")
+file(WRITE "${OUT}/sw.js.tmp.js" "${worker}")
+slim("${OUT}/sw.js.tmp.js")
+file(RENAME "${OUT}/sw.js.tmp.js" "${OUT}/sw.js")
 file(WRITE "${OUT}/build.txt" "${build}\n")

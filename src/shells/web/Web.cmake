@@ -88,12 +88,13 @@ string(REPLACE ";" "," web_page_list "${web_page_files}")
 add_custom_command(
   OUTPUT "${STREETLIFE_WEB_OUT}/sw.js" ${web_page_outputs}
   COMMAND "${CMAKE_COMMAND}" "-DSRC=${STREETLIFE_WEB_SRC}/page" "-DOUT=${STREETLIFE_WEB_OUT}"
-          "-DFILES=${web_page_list}" -DMODULE=streetlife_web -P "${STREETLIFE_WEB_SRC}/Page.cmake"
+          "-DFILES=${web_page_list}" -DMODULE=streetlife_web "-DNODE=${STREETLIFE_NODE}"
+          -P "${STREETLIFE_WEB_SRC}/Page.cmake"
   # Brotli and gzip copies beside the files, for a server that sends them as they are.
   COMMAND "${STREETLIFE_NODE}" "${STREETLIFE_WEB_SRC}/compress.mjs" "${STREETLIFE_WEB_OUT}"
   DEPENDS streetlife_web "$<TARGET_FILE:streetlife_web>" ${web_page_sources}
           "${STREETLIFE_WEB_SRC}/page/sw.js" "${STREETLIFE_WEB_SRC}/Page.cmake"
-          "${STREETLIFE_WEB_SRC}/compress.mjs"
+          "${STREETLIFE_WEB_SRC}/slim.mjs" "${STREETLIFE_WEB_SRC}/compress.mjs"
   COMMENT "Assembling the web page in ${STREETLIFE_WEB_OUT}"
   VERBATIM)
 add_custom_target(streetlife_page ALL DEPENDS "${STREETLIFE_WEB_OUT}/sw.js")
