@@ -24,6 +24,7 @@ void AdEventHub::Post(AdChannel channel, const std::string& eventName, const std
 }
 
 void AdEventHub::Deliver() {
+  if (pending_.empty()) return;  // most frames
   std::vector<Pending> now;
   now.swap(pending_);
   for (const Pending& p : now) {

@@ -196,11 +196,15 @@ int32_t RoundToInt(double value) {
   if (std::isnan(value)) return 0;
   if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
   if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  // Within int32 range a double's fractional part is exact, so the halfway test is exact.
-  const double whole = std::floor(value);
-  const double fraction = value - whole;
-  const bool up = fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0);
-  return static_cast<int32_t>(up ? whole + 1.0 : whole);
+  // The floor in whole numbers (the cast cuts toward zero) and the halfway test on its lowest
+  // bit: floor and fmod are library calls natively and fmod in the web build too, and this runs
+  // several times a frame. Within int32 range a double's fractional part is exact, so the
+  // halfway test is exact.
+  auto whole = static_cast<int32_t>(value);
+  if (static_cast<double>(whole) > value) --whole;
+  const double fraction = value - static_cast<double>(whole);
+  const bool up = fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0);
+  return up ? whole + 1 : whole;
 }
 
 int32_t RoundToInt(float value) { return RoundToInt(static_cast<double>(value)); }
