@@ -310,6 +310,26 @@ try {
     }
   });
 
+  // The status box fades a few seconds after a message; the next message must be seen again,
+  // with motion and without.
+  await check("a message after a faded one is seen again", async () => {
+    for (const reducedMotion of ["no-preference", "reduce"]) {
+      await page.emulateMedia({ reducedMotion });
+      const status = page.getByRole("status").first();
+      const faded = () => status.evaluate((e) => {
+        for (const a of e.getAnimations()) a.finish();
+        return getComputedStyle(e).opacity;
+      });
+      const played = await status.evaluate((e) => e.className);
+      expect(await faded() === "0", `${reducedMotion}: the message never fades`);
+      await press(page, "Collect bottles");
+      await page.waitForFunction((c) => document.querySelector(".s-status").className !== c, played);
+      const opacity = await status.evaluate((e) => getComputedStyle(e).opacity);
+      expect(opacity === "1", `${reducedMotion}: the next message shows at opacity ${opacity}`);
+    }
+    await page.emulateMedia({ reducedMotion: "no-preference" });
+  });
+
   await check("\"Leave without saving\" asks first, takes the focus and gives it back", async () => {
     const leave = button(page, "Leave without saving");
     await leave.focus();

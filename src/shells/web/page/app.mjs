@@ -23,7 +23,7 @@
 
 import createApp from "./streetlife_web.mjs";
 import {
-  askFirst, entryLabel, keepHeaderInSight, keepStatusRoom, showAlarm, showChange, showFacts,
+  askFirst, entryLabel, keepHeaderInSight, keepStatusRoom, setRoom, showAlarm, showChange, showFacts,
 } from "./screen.mjs";
 
 const screen = document.getElementById("screen");
@@ -31,9 +31,7 @@ const windowsLayer = document.getElementById("windows");
 const noticesLayer = document.getElementById("notices");
 // The notices lie over the top of the page, which keeps their height free above its content.
 new ResizeObserver(() => {
-  const h = noticesLayer.children.length ? `${noticesLayer.offsetHeight}px` : "0px";
-  const root = document.documentElement;
-  if (root.style.getPropertyValue("--notices-h") !== h) root.style.setProperty("--notices-h", h);
+  setRoom("--notices-h", noticesLayer.children.length ? `${noticesLayer.offsetHeight}px` : "0px");
 }).observe(noticesLayer);
 const loading = document.getElementById("loading");
 
@@ -528,11 +526,14 @@ function refreshWindows() {
     if (visible === w.visible) continue;
     if (visible && w.deferred) expandWindow(w);
     w.visible = visible;
+    if (visible) w.drawn = true;
     w.window.hidden = !visible;
     if (visible) {
       w.order = ++windowCounter;
       w.window.style.zIndex = String(1000 + w.order);
       w.opener = document.activeElement;
+      // A closed window keeps its place in its list; it opens at the top every time.
+      w.window.scrollTop = 0;
     }
   }
   let top = null;
@@ -552,7 +553,7 @@ function refreshWindows() {
       (first || top.el).focus({ preventScroll: true });
     } else if (!top && previous) {
       const back = previous.opener;
-      if (back && back.isConnected && back.getClientRects().length > 0 && !back.disabled) {
+      if (back && back.isConnected && inSight(back) && !back.disabled) {
         back.focus({ preventScroll: true });
       } else if (usingKeyboard) {
         screen.querySelector("button:not(:disabled)")?.focus({ preventScroll: true });
@@ -562,10 +563,12 @@ function refreshWindows() {
   // The banner's height keeps windows and the screen clear of it.
   const banner = views.find((v) => v && v.style === "banner");
   const bannerShown = banner && banner.s.bannerAt !== "top" && isShownInTree(banner);
-  const h = bannerShown ? `${finite(banner.s.height, 50)}px` : "0px";
-  if (document.documentElement.style.getPropertyValue("--banner-h") !== h) {
-    document.documentElement.style.setProperty("--banner-h", h);
-  }
+  setRoom("--banner-h", bannerShown ? `${finite(banner.s.height, 50)}px` : "0px");
+}
+
+// (A closed window's contents keep their boxes: they are out of sight all the same.)
+function inSight(e) {
+  return e.checkVisibility ? e.checkVisibility() : e.getClientRects().length > 0;
 }
 
 function isShownInTree(v) {
@@ -602,25 +605,42 @@ function applyReport(text) {
   if (report.full) buildWhenIdle();
 }
 
+// Styles and layout worked out for a closed window while nobody sees it: for that moment it is
+// in the layout but clipped to nothing, and no frame is drawn in between.
+function drawUnseen(w) {
+  w.drawn = true;
+  if (w.visible) return;
+  w.window.classList.add("unseen");
+  w.window.hidden = false;
+  w.el.getBoundingClientRect();
+  w.window.hidden = true;
+  w.window.classList.remove("unseen");
+}
+
 function nameEntries() {
   for (const v of dirtyEntries) entryLabel(v);
   dirtyEntries.clear();
 }
 
 // Once a scene is on screen, the windows it has not opened yet are built one at a time while
-// the page has nothing else to do, so that opening one later only has to show it. (A browser
-// without idle callbacks builds each as it opens.)
+// the page has nothing else to do, then drawn once out of sight (a closed window keeps what it
+// drew), so that opening one later only has to show it. (A browser without idle callbacks builds
+// and draws each as it opens.)
 let idleBuildAsked = false;
 function buildWhenIdle() {
   if (idleBuildAsked || typeof requestIdleCallback !== "function") return;
   idleBuildAsked = true;
   requestIdleCallback(() => {
     idleBuildAsked = false;
-    const next = !stopped && windows.find((w) => w.deferred);
+    const next = !stopped && windows.find((w) => w.deferred || !w.drawn);
     if (!next) return;
     try {
-      expandWindow(next);
-      nameEntries();
+      if (next.deferred) {
+        expandWindow(next);
+        nameEntries();
+      } else {
+        drawUnseen(next);
+      }
     } catch (e) {
       fail(e);
       return;

@@ -102,18 +102,30 @@ export function showAlarm(v, alarm) {
 
 // --- the header and the status box ----------------------------------------------------------
 
-// The room an element takes while it shows, kept in a custom property for the rest of the page
-// to leave free: --header-h above every window, --status-h below the screen and every window.
+// The rooms the page keeps free (--header-h above every window, --status-h below the screen and
+// every window, --banner-h, --notices-h) are not inherited (style.css): each is set on the boxes
+// it places, the screen, the windows' layer (its windows take it from there), the status box and
+// the banner, so that the status box growing by a line restyles those few boxes, not the page.
+// (A scene built anew sets them all again.)
+function roomHolders() {
+  const screen = document.getElementById("screen");
+  return [screen, document.getElementById("windows"), ...screen.querySelectorAll(".s-status, .s-banner")];
+}
+export function setRoom(property, value) {
+  for (const e of roomHolders()) {
+    if (e.style.getPropertyValue(property) !== value) e.style.setProperty(property, value);
+  }
+}
+
+// The room an element takes while it shows.
 const rooms = new Map();
 function keepRoom(property, element, extra = 0) {
   rooms.get(property)?.disconnect();
   rooms.delete(property);
-  const root = document.documentElement;
   const set = () => {
     // The layout's height: the status box's flash scales it for a moment.
     const height = element && element.isConnected ? element.offsetHeight : 0;
-    const h = height ? `${height + extra}px` : "0px";
-    if (root.style.getPropertyValue(property) !== h) root.style.setProperty(property, h);
+    setRoom(property, height ? `${height + extra}px` : "0px");
   };
   if (element) {
     const observer = new ResizeObserver(set);
