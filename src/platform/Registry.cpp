@@ -7,14 +7,17 @@ Registry& Registry::Global() {
   return registry;
 }
 
-void Registry::Add(TypeInfo info) {
-  std::string name = info.name;
-  types_[name] = std::move(info);
+void Registry::Add(const std::string& name, Make make) {
+  types_.erase(name);
+  types_[name].make = make;
 }
 
 const TypeInfo* Registry::Find(const std::string& name) const {
   auto it = types_.find(name);
-  return it == types_.end() ? nullptr : &it->second;
+  if (it == types_.end()) return nullptr;
+  const Entry& entry = it->second;
+  std::call_once(entry.made, [&] { entry.info = entry.make(it->first); });
+  return &entry.info;
 }
 
 namespace {
