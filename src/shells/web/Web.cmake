@@ -24,20 +24,20 @@ add_custom_command(
   VERBATIM)
 
 # Size against speed (both measured by bench/web). What a phone downloads is mostly compiled code,
-# and most of that code runs once, building a scene or reading JSON: -Os there. The code that runs
-# every frame (the game's components, the objects they write, numbers to text, routines, the
-# frame loop) is -O2, or one frame in wasm costs over twice the native one (the string work the
-# components do every frame is where -Os loses). All -O3, as the build type says, would add a
+# and most of that code runs once, building a scene or reading JSON: -Os there, as em++ means it,
+# which also stops clang inlining any function not marked inline (em++ adds
+# -fno-inline-functions): the smallest code, and the slowest (every std::string::size() a call).
+# The code that runs every frame (the game's components, the objects they write, numbers to
+# text, routines, the frame loop) is clang's own -Os, inlining kept (-sINLINING_LIMIT=0 undoes
+# em++'s addition): the busy frame measures as at -O2 (wasm/native within bench/web's noise, where
+# em++'s -Os made it 2-3x) for 14 KB less gzip. All -O3, as the build type says, would add a
 # quarter to the download and gain no speed that shows. The unit tests under node link the same
 # objects: one copy of each for the wasm build, not a second one only for the page.
-# The level is set file by file: em++ keeps size-tuning a file once -Os is anywhere on its line,
-# whatever -O comes after it.
-# The localization table is read as the page starts, before the first frame: without inlining its
-# reading took a third of the game's construction on a phone (~90 ms at 4x) for 2.4 KB saved.
+# The level is set file by file: once -Os is on em++'s line its inlining stays off, whatever -O
+# comes after it.
 streetlife_glob(web_frame_sources src/core/*.cpp src/shops/*.cpp src/market/*.cpp
                 src/gambling/*.cpp src/frontend/*.cpp src/platform/Object.cpp
-                src/platform/NumberText.cpp src/platform/Routine.cpp src/app/Runtime.cpp
-                src/platform/Localization.cpp)
+                src/platform/NumberText.cpp src/platform/Routine.cpp src/app/Runtime.cpp)
 # What those folders hold that runs once in a while, not every frame: reading and writing what
 # is kept, the life's code and seed, the rule sets, the end screen's summary, the records, the
 # journal (its step only looks whether a line is due), the item facts and the odds (written
@@ -49,10 +49,15 @@ list(REMOVE_ITEM web_frame_sources src/core/LifeCode.cpp src/core/LifeExtras.cpp
      src/frontend/BonusAd.cpp src/core/Journal.cpp src/shops/ItemFacts.cpp
      src/gambling/OddsView.cpp src/gambling/Odds.cpp src/frontend/MenuController.cpp
      src/frontend/DeleteSaveButton.cpp src/shops/Specifications.cpp)
+# The localization table is read as the page starts, before the first frame: -O2, or its reading
+# is a third of the game's construction on a phone (~90 ms at 4x), for 2.4 KB.
+set(web_start_sources src/platform/Localization.cpp)
 get_target_property(web_lib_sources streetlife_lib SOURCES)
 foreach(source IN LISTS web_lib_sources)
-  if(source IN_LIST web_frame_sources)
+  if(source IN_LIST web_start_sources)
     set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS -O2)
+  elseif(source IN_LIST web_frame_sources)
+    set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS "-Os;-sINLINING_LIMIT=0")
   else()
     set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS -Os)
   endif()
