@@ -961,9 +961,17 @@ function moduleCalls(Module) {
 async function main() {
   let calls;
   try {
-    calls = moduleCalls(await createApp({
-      print: (line) => console.info(line),
-      printErr: (line) => console.info(line),
+    calls = moduleCalls(await new Promise((resolve, reject) => {
+      createApp({
+        print: (line) => console.info(line),
+        printErr: (line) => console.info(line),
+        // The code index.html began compiling as the page arrived.
+        instantiateWasm(imports, done) {
+          window.streetlifeCode.then((code) => WebAssembly.instantiate(code, imports))
+            .then((instance) => done(instance), reject);
+          return {};
+        },
+      }).then(resolve, reject);
     }));
   } catch (e) {
     showFatal(String(e && e.message ? e.message : e));
