@@ -37,14 +37,18 @@ foreach(f "${MODULE}.mjs" "${MODULE}.wasm")
 endforeach()
 list(SORT cached)
 
-# Each file with its SHA-256: the worker caches a file only as this build has it.
+# Each file with its SHA-256: the worker caches a file only as this build has it. The page itself
+# is cached once, as "./" (the worker answers every navigation with it, index.html included).
 set(digests "")
-file(SHA256 "${OUT}/index.html" index)
-set(urls "    [\"./\", \"${index}\"],\n")
+set(urls "")
 foreach(f IN LISTS cached)
   file(SHA256 "${OUT}/${f}" d)
   string(APPEND digests "${f} ${d}\n")
-  string(APPEND urls "    [\"./${f}\", \"${d}\"],\n")
+  if(f STREQUAL "index.html")
+    string(APPEND urls "    [\"./\", \"${d}\"],\n")
+  else()
+    string(APPEND urls "    [\"./${f}\", \"${d}\"],\n")
+  endif()
 endforeach()
 file(READ "${SRC}/sw.js" worker)
 string(SHA256 build "${digests}${worker}")

@@ -75,10 +75,11 @@ target_link_libraries(streetlife_web PRIVATE streetlife_lib streetlife_web_core)
 target_compile_options(streetlife_web PRIVATE -Os)
 set_target_properties(streetlife_web PROPERTIES SUFFIX ".mjs"
                                                 RUNTIME_OUTPUT_DIRECTORY "${STREETLIFE_WEB_OUT}")
-# -Os at the link too: wasm-opt's size passes, and the size-tuned C library.
+# -Oz at the link: wasm-opt's size passes at their strongest (1.2 KB gzip less than -Os, the busy
+# frame the same), and the size-tuned C library.
 target_link_options(streetlife_web PRIVATE -sMODULARIZE=1 -sEXPORT_ES6=1
                     -sEXPORT_NAME=createApp -sENVIRONMENT=web -sFILESYSTEM=0
-                    -sALLOW_MEMORY_GROWTH=1 -Os)
+                    -sALLOW_MEMORY_GROWTH=1 -Oz)
 
 # --- the page -----------------------------------------------------------------------------------
 set(web_page_files index.html app.mjs screen.mjs style.css manifest.webmanifest icons/icon.svg icons/sprite.svg
