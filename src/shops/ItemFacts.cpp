@@ -72,6 +72,11 @@ std::string Added(const Words& words, float f, const char* key) {
 std::string AddedWhole(int64_t n, const std::string& unit) {
   return ItemFacts::Amount(true, n, n, unit);
 }
+// "+3 bottles", "+0–2 bottles", but "+1 bottle".
+std::string Bottles(const Words& words, int64_t from, int64_t to) {
+  return words(from == to && (from == 1 || from == -1) ? "Screen.Fact.Bottle"
+                                                       : "Screen.Fact.Bottles");
+}
 
 // What comes every day (month): "every day: +5 % health · −100 ₽".
 std::string Every(const Words& words, const char* key, const std::vector<std::string>& parts) {
@@ -88,17 +93,18 @@ std::string ConsumableEffects(const Words& words, const Entry& e, const GameCont
   auto vital = [&](bool plus, float fixed, float lo, float hi, const char* key) {
     return random ? Vital(words, plus, lo, hi, key) : Vital(words, plus, fixed, fixed, key);
   };
-  auto whole = [&](bool plus, int32_t fixed, int32_t lo, int32_t hi, const std::string& unit) {
-    return random ? ItemFacts::Amount(plus, lo, hi, unit)
-                  : ItemFacts::Amount(plus, fixed, fixed, unit);
+  auto whole = [&](bool plus, int32_t fixed, int32_t lo, int32_t hi, auto unit) {
+    return random ? ItemFacts::Amount(plus, lo, hi, unit(lo, hi))
+                  : ItemFacts::Amount(plus, fixed, fixed, unit(fixed, fixed));
   };
-  return Join(
-      {vital(e.HealthPlus, e.health, e.minHealth, e.maxHealth, "Screen.Fact.Health"),
-       vital(e.SatietyPlus, e.satiety, e.minSatiety, e.maxSatiety, "Screen.Fact.Satiety"),
-       vital(e.MoodPlus, e.mood, e.minMood, e.maxMood, "Screen.Fact.Mood"),
-       whole(e.BottlesPlus, e.bottles, e.minBottle, e.maxBottle, words("Screen.Fact.Bottles")),
-       whole(e.MoneyPlus, e.money, e.minMoney, e.maxMoney, g.CurrencyRUB)},
-      " · ");
+  auto bottles = [&](int64_t lo, int64_t hi) { return Bottles(words, lo, hi); };
+  auto roubles = [&](int64_t, int64_t) { return g.CurrencyRUB; };
+  return Join({vital(e.HealthPlus, e.health, e.minHealth, e.maxHealth, "Screen.Fact.Health"),
+               vital(e.SatietyPlus, e.satiety, e.minSatiety, e.maxSatiety, "Screen.Fact.Satiety"),
+               vital(e.MoodPlus, e.mood, e.minMood, e.maxMood, "Screen.Fact.Mood"),
+               whole(e.BottlesPlus, e.bottles, e.minBottle, e.maxBottle, bottles),
+               whole(e.MoneyPlus, e.money, e.minMoney, e.maxMoney, roubles)},
+              " · ");
 }
 
 // The daily subscriptions, as the calendar's new day runs them: the secret drink and the bar
@@ -116,7 +122,8 @@ std::string MealEffects(const Words& words, const Item& e, const GameController&
         words, "Screen.Fact.Daily",
         {Added(words, e.health, "Screen.Fact.Health"),
          Added(words, e.satiety, "Screen.Fact.Satiety"), Added(words, e.mood, "Screen.Fact.Mood"),
-         AddedWhole(e.bottles, words("Screen.Fact.Bottles")), AddedWhole(e.money, g.CurrencyRUB)});
+         AddedWhole(e.bottles, Bottles(words, e.bottles, e.bottles)),
+         AddedWhole(e.money, g.CurrencyRUB)});
   return ConsumableEffects(words, e, g, e.anyRandom());
 }
 
@@ -134,7 +141,8 @@ std::string HealthEffects(const Words& words, const ItemHealth& e, const GameCon
 // bottle collection bottles every day, the others roubles every month.
 std::string BusinessEffects(const Words& words, const ItemBusiness& e, const GameController& g) {
   if (e.OlderBomj || e.BottleCollect)
-    return Every(words, "Screen.Fact.Daily", {AddedWhole(e.bottle, words("Screen.Fact.Bottles"))});
+    return Every(words, "Screen.Fact.Daily",
+                 {AddedWhole(e.bottle, Bottles(words, e.bottle, e.bottle))});
   return Every(words, "Screen.Fact.Monthly", {AddedWhole(e.money, g.CurrencyRUB)});
 }
 
@@ -142,15 +150,15 @@ std::string JobEffects(const Words& words, const JobItem& j, const GameControlle
   auto vital = [&](float lo, float hi, const char* key) {
     return Vital(words, false, lo, hi, key);
   };
-  return Join(
-      {ItemFacts::Amount(j.BottlesPlus, j.minBottle, j.maxBottle, words("Screen.Fact.Bottles")),
-       ItemFacts::Amount(j.MoneyPlus, j.minMoney, j.maxMoney, g.CurrencyRUB),
-       ItemFacts::Amount(j.DollarPlus, j.minDollars, j.maxDollars, g.CurrencyDOLLAR),
-       vital(j.minHealth, j.maxHealth, "Screen.Fact.Health"),
-       vital(j.minSatiety, j.maxSatiety, "Screen.Fact.Satiety"),
-       vital(j.minMood, j.maxMood, "Screen.Fact.Mood"),
-       j.arrest >= 1 ? words("Screen.Fact.Arrest") : ""},
-      " · ");
+  return Join({ItemFacts::Amount(j.BottlesPlus, j.minBottle, j.maxBottle,
+                                 Bottles(words, j.minBottle, j.maxBottle)),
+               ItemFacts::Amount(j.MoneyPlus, j.minMoney, j.maxMoney, g.CurrencyRUB),
+               ItemFacts::Amount(j.DollarPlus, j.minDollars, j.maxDollars, g.CurrencyDOLLAR),
+               vital(j.minHealth, j.maxHealth, "Screen.Fact.Health"),
+               vital(j.minSatiety, j.maxSatiety, "Screen.Fact.Satiety"),
+               vital(j.minMood, j.maxMood, "Screen.Fact.Mood"),
+               j.arrest >= 1 ? words("Screen.Fact.Arrest") : ""},
+              " · ");
 }
 
 // What a wonder's purchase does, as MagicShopController::BuyBtton does it: the first tells the

@@ -49,9 +49,13 @@ TEST(ItemFacts, EntriesSayWhatTheirRecordsDo) {
   Ok(*c, "set MealDrinksController.shopMealDrinks[1].HealthRandom false");
   Ok(*c, "set MealDrinksController.shopMealDrinks[1].SatietyRandom false");
   Ok(*c, "set MealDrinksController.shopMealDrinks[1].MoodRandom false");
+  Ok(*c, "set MealDrinksController.shopMealDrinks[1].bottles 1");  // one bottle, said as one
+  Ok(*c, "set MealDrinksController.shopMealDrinks[1].BottlesPlus true");
   Ok(*c, "frames 1");
   EXPECT_NE(DataOf(*c, "#mealRow1", "effects").find("+37 % satiety"), std::string::npos)
       << DataOf(*c, "#mealRow1", "effects");
+  EXPECT_NE(DataOf(*c, "#mealRow1", "effects").find("+1 bottle"), std::string::npos);
+  EXPECT_EQ(DataOf(*c, "#mealRow1", "effects").find("+1 bottles"), std::string::npos);
   // A job's pay and costs are its ranges.
   const Json job = Get(*c, "JobController.shopJob[2]");
   const std::string effects = DataOf(*c, "#jobRow2", "effects");

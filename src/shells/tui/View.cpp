@@ -132,8 +132,10 @@ class Painter {
   int layer = 0;
   const Object* windowRoot = nullptr;
   bool pinnedPass = false;
-  int headerBottom = 0;     // the first row below the header of the main screen
-  bool showRecent = false;  // the journal's last lines, where the screen has rows for them
+  int headerBottom = 0;  // the first row below the header of the main screen
+  // How many of the journal's last lines to draw, the newest first: as many as the screen has
+  // rows to spare for.
+  int recentLines = 0;
   std::vector<Object*> pinnedList;
 
   int Place(Object& o, int x, int y, int w);
@@ -171,7 +173,7 @@ class Painter {
   bool Skipped(const Object& o) const {
     // The journal's last lines show only where the screen has rows to spare for them; the
     // journal panel shows them anyway.
-    if (!o.activeSelf() || o.style == "decor" || (o.style == "recent" && !showRecent) ||
+    if (!o.activeSelf() || o.style == "decor" || (o.style == "recent" && recentLines <= 0) ||
         LeftOffTheSheet(o))
       return true;
     if (IsWindow(o) && &o != windowRoot) return true;
@@ -393,7 +395,8 @@ int Painter::Content(Object& o, int x, int y, int w, Style s, int target) {
         Style alarm = s;
         alarm.attr |= kBold;
         alarm.fg = !o.Data("alarm").empty() || extra[0].ch == U'−' ? Ink::Red : Ink::Green;
-        int ex = bx + 2 + cells + static_cast<int>(pct.size());
+        // One cell clear of the percentage's slot ("▏100%"): the extras of all bars line up.
+        int ex = bx + 1 + cells + 5 + 1;
         canvas_->Put(ex, by, extra, alarm, x + w - ex);
       }
     }
@@ -592,9 +595,11 @@ int Painter::PlaceChildren(Object& o, int x, int y, int w, const char* defaultLa
   }
   if (layout == "table") return PlaceTable(o, x, y, w);
   const Columns cols = ColumnsOf(o, w);
-  int h = 0;
-  for (const auto& c : o.children())
+  int h = 0, lines = 0;
+  for (const auto& c : o.children()) {
+    if (o.style == "recent" && !Skipped(*c) && ++lines > recentLines) break;
     h += cols.action && IsEntry(*c) ? PlaceEntry(*c, x, y + h, w, cols) : Place(*c, x, y + h, w);
+  }
   return h;
 }
 
@@ -645,12 +650,12 @@ int Painter::PlaceEntry(Object& row, int x, int y, int w, const Columns& c) {
       price += Place(*cell, px, y + price, c.price);
     }
   }
-  name += Effects(row, x, y + name, nameW);
-  int needs = 0;
-  if (c.needs)
-    needs = Needs(row, nx, y, c.needs);
-  else
-    name += Needs(row, x, y + name, nameW);
+  const int needs = c.needs ? Needs(row, nx, y, c.needs) : 0;
+  // The effects run on under the price and the requirements where those have ended (up to the
+  // action's column), else they keep to the name's.
+  const int effectsW = std::max(price, needs) <= name ? ax - kGap - x : nameW;
+  name += Effects(row, x, y + name, effectsW);
+  if (!c.needs) name += Needs(row, x, y + name, nameW);
   return std::max({name, price, needs, action});
 }
 
@@ -823,7 +828,7 @@ View Render(const ViewInput& in, int width, int height) {
   };
   std::vector<Win> wins;
   int need = 0, header = 0;
-  bool recent = false;
+  int recent = 0;
   {
     Painter m(in, v, nullptr);
     int base = m.PlaceList(in.roots, 0, top, lw);
@@ -831,10 +836,18 @@ View Render(const ViewInput& in, int width, int height) {
     m.pinnedPass = true;
     int pinned = m.PlaceList(m.pinnedList, 0, 0, lw);
     need = top + base + pinned + 1;
-    {
+    int journal = 0;  // the journal's lines there are to show
+    for (Object* r : in.roots)
+      r->ForEach([&](Object& o) {
+        if (!o.activeSelf()) return false;
+        if (o.style == "recent")
+          for (const auto& line : o.children()) journal += line->activeSelf() ? 1 : 0;
+        return true;
+      });
+    for (int n = journal; n > 0 && recent == 0; --n) {
       Painter withRecent(in, v, nullptr);
-      withRecent.showRecent = true;
-      recent = top + withRecent.PlaceList(in.roots, 0, top, lw) + pinned + 1 <= height;
+      withRecent.recentLines = n;
+      if (top + withRecent.PlaceList(in.roots, 0, top, lw) + pinned + 1 <= height) recent = n;
     }
     m.pinnedPass = false;
     for (size_t i = 0; i < in.windows.size(); ++i) {
@@ -880,7 +893,7 @@ View Render(const ViewInput& in, int width, int height) {
   }
 
   Painter p(in, v, &c);
-  p.showRecent = recent;
+  p.recentLines = recent;
   if (top) {
     Style s;
     s.attr = kBold;

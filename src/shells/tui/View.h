@@ -24,8 +24,8 @@
 //                      from the bottom stop up, "|" between them, and its "stop" (see Row.h)
 //   style "wheel"      a wheel shown by its angle; `label` may list the sectors from 0° on
 //   style "hint"       dim text; "mark" and "bought" green
-//   style "recent"     drawn only where the main screen has rows to spare for it (the journal's
-//                      last lines)
+//   style "recent"     its lines drawn, the first first, as many as the main screen has rows
+//                      to spare for (the journal's last lines)
 //   style "handle"     a lever shown by its angle
 //   style "decor"      not drawn at all
 //   data "effects", "needs"  an entry's facts, drawn under its row (needs marked ✓ and ✗)

@@ -548,6 +548,58 @@ int EndOf(const tui::View& v, const std::string& text) {
   return x < 0 ? -1 : x + static_cast<int>(tui::LineWidth(tui::Styled(text)));
 }
 
+TEST(TuiRender, AnEntrysEffectsRunOnUnderColumnsThatHaveEnded) {
+  Tree t;
+  Object* panel = t.Root("panel", "panel");
+  Tree::Button(panel, "close", "Закрыть", panel, false);
+  const std::string effects = "+10 % сытость · +1 % настроение · +3 бут.";
+  Object* row = Tree::Add(panel, "row", "group");
+  row->layout = "row";
+  Tree::Add(row, "name", "text", "Хлеб");
+  Tree::Add(row, "price", "text", "1 500 000 руб. + 5 000 $")->style = "price";
+  Object* buy = Tree::Button(row, "buy", "Купить");
+  row->SetData("needs", "✓ уважение 300");
+  row->SetData("effects", effects);
+  tui::View v = Draw(t, 80, 24, {panel});
+  ASSERT_FALSE(v.tooSmall);
+  // Wider than the name's column: on the line under the name, whole, from the name's column,
+  // and clear of the key.
+  const int name = RowOf(v, "Хлеб");
+  EXPECT_EQ(RowOf(v, effects), name + 1);
+  EXPECT_EQ(ColumnOf(v, effects), ColumnOf(v, "Хлеб"));
+  const tui::Target& key = v.targets[v.Find(buy)];
+  EXPECT_EQ(key.rect.y, name);
+  EXPECT_LT(EndOf(v, effects), key.rect.x);
+}
+
+TEST(TuiRender, ABarsExtrasStandClearOfItsPercentage) {
+  Tree t;
+  Object* screen = t.Root("screen", "group");
+  struct Case {
+    const char* id;
+    float fill;
+    const char* pct;
+  };
+  const Case cases[] = {{"full", 1.0f, "100%"}, {"almost", 0.99f, "99%"}, {"empty", 0.0f, "0%"}};
+  for (const Case& c : cases) {
+    Object* bar = Tree::Add(screen, c.id, "image");
+    bar->style = "bar";
+    bar->SetFillAmount(c.fill);
+    bar->SetData("alarm", "12 s to the end");
+  }
+  tui::View v = Draw(t, 60, 12);
+  ASSERT_FALSE(v.tooSmall);
+  for (const Case& c : cases) {
+    const int r = RowOf(v, std::string("▏") + c.pct);
+    ASSERT_GE(r, 0) << c.id;
+    const std::string row = v.canvas.Row(r);
+    EXPECT_NE(row.find(std::string(c.pct) + " "), std::string::npos) << row;  // never "99%⚠"
+    EXPECT_EQ(ColumnOf(v, std::string("▏") + c.pct) + 6,
+              static_cast<int>(tui::LineWidth(tui::Styled(row.substr(0, row.find("⚠"))))))
+        << row;
+  }
+}
+
 TEST(TuiRender, ATableLinesUpTheCellsOfTextsShapedAlike) {
   Tree t;
   Object* panel = t.Root("odds", "panel");
@@ -605,13 +657,19 @@ TEST(TuiRender, TheJournalsLastLinesShowWhereTheScreenHasRowsForThem) {
   recent->style = "recent";
   for (const char* line : {"Food: bread −15 RUB", "Jobs: wagons +80 RUB", "Exchange: +30 RUB"})
     Tree::Add(recent, line, "text", line);
-  // Ten buttons and the key help take eleven rows; the lines want three more.
-  for (int height : {12, 13, 14, 24}) {
-    tui::View v = Draw(t, 80, height);
-    ASSERT_FALSE(v.tooSmall) << height;
-    const bool shown = height >= 14;
-    EXPECT_EQ(RowOf(v, "Food: bread") >= 0, shown) << height;
-    EXPECT_EQ(RowOf(v, "Exchange: +30 RUB") >= 0, shown) << height;
-    EXPECT_GE(RowOf(v, "Shop 9"), 0) << height;
+  // Ten buttons and the key help take eleven rows; each line wants one more, and as many show
+  // as there are rows for, the newest (the first) first.
+  struct Case {
+    int height;
+    bool bread, wagons, exchange;
+  };
+  for (const Case c : {Case{12, true, false, false}, Case{13, true, true, false},
+                       Case{14, true, true, true}, Case{24, true, true, true}}) {
+    tui::View v = Draw(t, 80, c.height);
+    ASSERT_FALSE(v.tooSmall) << c.height;
+    EXPECT_EQ(RowOf(v, "Food: bread") >= 0, c.bread) << c.height;
+    EXPECT_EQ(RowOf(v, "Jobs: wagons +80 RUB") >= 0, c.wagons) << c.height;
+    EXPECT_EQ(RowOf(v, "Exchange: +30 RUB") >= 0, c.exchange) << c.height;
+    EXPECT_GE(RowOf(v, "Shop 9"), 0) << c.height;
   }
 }

@@ -143,27 +143,62 @@ async function boxesHold(page, where) {
   expect(problems.length === 0, `${where}: ${problems.join("; ")}`);
 }
 
-// On the smallest phone a panel opens with its first three entries in sight below the header and
-// above the status box: the first `whole` of them wholly, the rest at least by their name's first
-// line (the business and public services names run to two or three lines there).
-async function firstEntriesInSight(page, sheet, where, whole = 3) {
+// On the smallest phone a panel opens with its first three entries wholly in sight below the
+// header and above the status box (the businesses and the public services, whose names run to
+// two or three lines there, too).
+async function firstEntriesInSight(page, sheet, where) {
   await page.setViewportSize({ width: 320, height: 568 });
   await settled(page);
-  const problem = await sheet.evaluate((s, whole) => {
+  const problem = await sheet.evaluate((s) => {
     const room = s.closest(".window").getBoundingClientRect();
     const entries = [...s.querySelectorAll(".entry")].filter((e) => e.getClientRects().length > 0);
     if (entries.length < 3) return `${entries.length} entries shown`;
-    return entries.slice(0, 3).map((e, i) => {
-      const line = document.createRange();
-      line.selectNodeContents(e.querySelector(".k-text"));
-      const r = i < whole ? e.getBoundingClientRect() : line.getClientRects()[0];
+    return entries.slice(0, 3).map((e) => {
+      const r = e.getBoundingClientRect();
       return r.top < room.top - 1 || r.bottom > room.bottom + 1
         ? `entry ${e.dataset.id} out of sight (${Math.round(r.top)}..${Math.round(r.bottom)} outside ${Math.round(room.top)}..${Math.round(room.bottom)})`
         : "";
     }).filter((p) => p).join("; ");
-  }, whole);
+  });
   await page.setViewportSize({ width: 393, height: 727 });
   expect(!problem, `${where} at 320×568: ${problem}`);
+}
+
+// The open window's tables at every size: each run of texts shaped alike either lines its cells
+// up in columns inside the window or reads as the sentences it is; the slot's symbols, whose
+// columns fit even at 320 px, are a table.
+async function tablesHold(page, where) {
+  const problems = [];
+  for (const [w, h] of SIZES) {
+    await page.setViewportSize({ width: w, height: h });
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    problems.push(...await page.evaluate((size) => {
+      const out = [];
+      const table = [...document.querySelectorAll(".window:not([hidden]) .l-table")].pop();
+      const right = table.getBoundingClientRect().right - parseFloat(getComputedStyle(table).paddingRight);
+      const lefts = (row) => [...row.querySelectorAll(".cell")].map((c) => Math.round(c.getBoundingClientRect().left)).join();
+      let run = [];
+      const check = () => {
+        for (const row of run) {
+          if (lefts(row) !== lefts(run[0])) out.push(`${size}: ${row.dataset.id}'s cells out of their columns`);
+          if (row.getBoundingClientRect().right > right + 1) out.push(`${size}: ${row.dataset.id} runs out of the window`);
+        }
+        run = [];
+      };
+      for (const row of table.children) {
+        if (row.hidden) continue;
+        const tabled = row.classList.contains("row") && !row.classList.contains("sentences");
+        if (!tabled || (run.length && row.cells !== run[0].cells)) check();
+        if (tabled) run.push(row);
+      }
+      check();
+      const slot = table.querySelector("[data-id=oddsSlot0]");
+      if (!slot?.classList.contains("row") || slot.classList.contains("sentences")) out.push(`${size}: the slot's symbols are no table`);
+      return out;
+    }, `${w}×${h}`));
+  }
+  await page.setViewportSize({ width: 393, height: 727 });
+  expect(problems.length === 0, `${where}: ${problems.join("; ")}`);
 }
 
 // Screenshots of what is on screen at every size and in both schemes, each checked by its boxes;
@@ -302,9 +337,9 @@ try {
   });
 
   await check("every other panel: no accessibility violation", async () => {
-    for (const [name, whole] of [["Health", 3], ["Transport", 3], ["Study", 3], ["Business", 2], ["Public services", 2]]) {
+    for (const name of ["Health", "Transport", "Study", "Business", "Public services"]) {
       await press(page, name);
-      await firstEntriesInSight(page, await dialog(page, name), `${name} panel`, whole);
+      await firstEntriesInSight(page, await dialog(page, name), `${name} panel`);
       await noViolations(page, `${name} panel`);
       await closeDialog(page, name);
     }
@@ -412,6 +447,7 @@ try {
     await dialog(page, "The odds");
     await noViolations(page, "odds panel");
     await shoot(page, "odds");
+    await tablesHold(page, "odds panel");
   });
 
   await check("no errors in the browser's console", async () => {

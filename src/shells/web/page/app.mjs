@@ -23,7 +23,8 @@
 
 import createApp from "./streetlife_web.mjs";
 import {
-  askFirst, entryLabel, keepHeaderInSight, keepStatusRoom, setRoom, showAlarm, showChange, showFacts,
+  askFirst, entryLabel, keepHeaderInSight, keepStatusRoom, layTable, setRoom, showAlarm, showCells,
+  showChange, showFacts,
 } from "./screen.mjs";
 
 const screen = document.getElementById("screen");
@@ -52,6 +53,7 @@ let generation = 0;
 let views = [];           // by handle
 let entries = new Set();  // catalogue rows, whose buttons are named after them
 const dirtyEntries = new Set();
+const dirtyTables = new Set(); // tables whose texts changed
 let windows = [];         // views of kind panel
 let windowCounter = 0;
 let topWindow = null;
@@ -263,6 +265,7 @@ function build(node, parentView, container) {
       press(v);
     });
   }
+  v.table = node.layout === "table";
   v.closes = !!node.closes;
   if (v.closes) root.classList.add("closes");
   v.label = node.label || "";
@@ -401,6 +404,7 @@ function update(v, o) {
   const e = v.el;
   let shownChanged = put(v, "shown", !!o.shown, (shown) => {
     if (!v.window) e.hidden = !shown;
+    if (v.parent?.table) dirtyTables.add(v.parent);
   });
   if (v.style === "decor") return shownChanged;
 
@@ -431,6 +435,11 @@ function update(v, o) {
       put(v, "enabled", !!o.enabled, (on) => { v.input.disabled = !on; v.send.disabled = !on; });
       break;
     case "text":
+      if (v.parent?.table && v.style !== "title") {
+        put(v, "text", o.text, (t) => showCells(v, plainText(t)));
+        dirtyTables.add(v.parent);
+        break;
+      }
       // An amount never breaks inside its digit groups ("1 500 000"), wherever its line wraps.
       put(v, "text", o.text, (t) => setRichText(v.content, v.style === "money" || v.style === "price"
         ? t.replace(/(\d) (?=\d)/g, "$1\u00a0") : t));
@@ -534,6 +543,7 @@ function refreshWindows() {
       w.opener = document.activeElement;
       // A closed window keeps its place in its list; it opens at the top every time.
       w.window.scrollTop = 0;
+      if (w.table) layTable(w.el); // its columns measured as it is shown
     }
   }
   let top = null;
@@ -620,6 +630,8 @@ function drawUnseen(w) {
 function nameEntries() {
   for (const v of dirtyEntries) entryLabel(v);
   dirtyEntries.clear();
+  for (const v of dirtyTables) layTable(v.el);
+  dirtyTables.clear();
 }
 
 // Once a scene is on screen, the windows it has not opened yet are built one at a time while

@@ -193,3 +193,83 @@ export function entryLabel(v) {
     if (b.getAttribute("aria-label") !== name) b.setAttribute("aria-label", name);
   }
 }
+// --- a table: texts shaped alike, in aligned columns -----------------------------------------
+
+// The cells of a text shaped "head: cell, cell" (none for any other).
+function cellsOf(text) {
+  const colon = text.indexOf(": ");
+  if (colon < 0 || text.includes("\n")) return [];
+  return [text.slice(0, colon), ...text.slice(colon + 2).split(", ")];
+}
+// A figure ("0.34%", "-50 000 RUB", "+ 100 RUB") keeps to the right of its column.
+const FIGURE = /^[\d+\-\u2212]/;
+
+// A text of a table, as cells when it is shaped like one: the separators stay for screen readers
+// and for when it is drawn as the sentence it is.
+export function showCells(v, text) {
+  const cells = cellsOf(text);
+  v.el.cells = cells.length;
+  if (cells.length < 2) {
+    v.content.textContent = text;
+    return;
+  }
+  v.content.replaceChildren(...cells.flatMap((c, i) => {
+    const cell = el("span", FIGURE.test(c) ? "cell figure" : "cell");
+    cell.textContent = c;
+    if (!i) return [cell];
+    const sep = el("span", "sep");
+    sep.textContent = i === 1 ? ": " : ", ";
+    return [sep, cell];
+  }));
+}
+
+// Runs of two or more shown texts with as many cells each are drawn as tables, each column as
+// wide as its widest cell; a run whose columns do not fit the width stays sentences.
+const fitting = new ResizeObserver((seen) => {
+  for (const { target } of seen) fitRuns(target.closest(".l-table"));
+});
+export function layTable(table) {
+  let run = [];
+  const close = () => {
+    for (const row of run) row.classList.toggle("row", run.length >= 2);
+    run = [];
+  };
+  for (const child of table.children) {
+    if (child.hidden) continue;
+    if (!(child.cells >= 2) || (run.length && child.cells !== run[0].cells)) close();
+    if (child.cells >= 2) run.push(child);
+    else child.classList.remove("row");
+  }
+  close();
+  fitting.observe(table);
+  fitRuns(table);
+}
+function fitRuns(table) {
+  if (!table) return;
+  const room = table.clientWidth - parseFloat(getComputedStyle(table).paddingLeft) -
+    parseFloat(getComputedStyle(table).paddingRight);
+  const range = document.createRange();
+  let run = [];
+  const fit = () => {
+    const widths = [];
+    for (const row of run) {
+      row.querySelectorAll(".cell").forEach((cell, k) => {
+        range.selectNodeContents(cell);
+        widths[k] = Math.max(widths[k] || 0, range.getBoundingClientRect().width);
+      });
+    }
+    // Each cell keeps 12 px to the next: the gap of the table's columns.
+    const wide = widths.reduce((a, b) => a + b + 12, 0) > room;
+    for (const row of run) row.classList.toggle("sentences", wide);
+    run = [];
+  };
+  for (const child of table.children) {
+    if (!child.classList.contains("row") || child.hidden) {
+      if (run.length) fit();
+      continue;
+    }
+    if (run.length && child.cells !== run[0].cells) fit();
+    run.push(child);
+  }
+  if (run.length) fit();
+}
