@@ -37,13 +37,24 @@ std::string GroupDigits(const std::string& plain) {
   return std::string(out, Group(plain.data(), plain.size(), out));
 }
 
-// Amounts are grouped many times a frame: no text is made on the way.
-std::string GroupDigits(int64_t value) {
+namespace {
+size_t GroupInto(int64_t value, char* out) {
   char plain[24];
   const size_t size =
       static_cast<size_t>(std::to_chars(plain, plain + sizeof plain, value).ptr - plain);
+  return Group(plain, size, out);
+}
+}  // namespace
+
+// Amounts are grouped many times a frame: no text is made on the way.
+std::string GroupDigits(int64_t value) {
   char out[24];
-  return std::string(out, Group(plain, size, out));
+  return std::string(out, GroupInto(value, out));
+}
+
+void AppendGroupDigits(std::string& out, int64_t value) {
+  char grouped[24];
+  out.append(grouped, GroupInto(value, grouped));
 }
 
 }  // namespace game

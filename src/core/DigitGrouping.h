@@ -10,5 +10,7 @@ namespace game {
 
 std::string GroupDigits(const std::string& plain);
 std::string GroupDigits(int64_t value);
+// The grouped amount appended to `out`, with no text made on the way.
+void AppendGroupDigits(std::string& out, int64_t value);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "frontend/StateHeader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -57,13 +58,16 @@ void StateHeader::Watch(Watched& w, platform::Object* target, int64_t now,
     if (size > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
       change_ += "9223372036854775808";
     else
-      change_ += GroupDigits(static_cast<int64_t>(size));
+      AppendGroupDigits(change_, static_cast<int64_t>(size));
     if (!unit.empty()) {
       change_ += ' ';
       change_ += unit;
     }
     target->SetData(kChange, change_);
-    target->SetData(kChanges, platform::ToText(static_cast<int64_t>(++w.changes)));
+    char count[24];
+    char* end = std::to_chars(count, count + sizeof count, static_cast<int64_t>(++w.changes)).ptr;
+    count_.assign(count, end);
+    target->SetData(kChanges, count_);
   }
   w.seen = true;
   w.last = now;

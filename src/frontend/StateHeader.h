@@ -62,7 +62,7 @@ class StateHeader : public platform::Component {
 
   Watched bottles_, money_, dollars_, respect_, health_, satiety_, mood_;
   platform::KeptText<int32_t> respectText_;
-  std::string change_;
+  std::string change_, count_;
   std::string alarm_;
   std::string alarmPattern_, alarmPatternLanguage_;
   bool alarmPatternMade_ = false, alarmPatternRead_ = false;
