@@ -126,15 +126,23 @@ void TradeController::DriftDollarPrice() {
 
 std::string TradeController::ShowDollarPrice(int32_t id) {
   if (id == 1) {
-    const std::string line =
-        "1 $ = " + platform::ToText(static_cast<double>(randomDollarPrice) + kDollarSpread) +
-        " RUB";
+    const std::string line = "1 $ = " + SellingPriceText(randomDollarPrice) + " RUB";
     SetText(dollarCounter, line);
     return line;
   }
   const std::string line = "1$ = " + platform::ToText(randomDollarPrice) + " RUB";
   SetText(moneyCounter, line);
   return line;
+}
+
+const std::string& TradeController::SellingPriceText(int32_t rate) {
+  for (const auto& [drawn, text] : sellingPriceTexts_)
+    if (drawn == rate) return text;
+  // The draw keeps to a few dozen rates; one set by hand may be anything.
+  if (sellingPriceTexts_.size() >= 64) sellingPriceTexts_.clear();
+  sellingPriceTexts_.emplace_back(rate,
+                                  platform::ToText(static_cast<double>(rate) + kDollarSpread));
+  return sellingPriceTexts_.back().second;
 }
 
 void TradeController::BottlesNull() {

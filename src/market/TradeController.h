@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/KeptText.h"
@@ -78,6 +80,10 @@ class TradeController : public platform::Component {
   // The holdings shown every frame, made only when they change.
   platform::KeptText<int64_t, std::string> moneyText_, dollarsText_;
   platform::KeptText<int32_t> bottlesText_;
+  // The selling price's text of each drawn rate, made once: a fraction's shortest text is slow to
+  // make, and the exchange redraws its rates every time it opens.
+  const std::string& SellingPriceText(int32_t rate);
+  std::vector<std::pair<int32_t, std::string>> sellingPriceTexts_;
 };
 
 }  // namespace game
