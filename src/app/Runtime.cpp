@@ -141,7 +141,14 @@ std::string Runtime::Press(Object* object) {
     return "not pressable: " + object->id() + " is disabled";
   if (object->onClick().empty()) return "not pressable: " + object->id() + " has no binding";
   // Copy: a binding may load a scene or change the list.
-  std::vector<platform::Binding> bindings = object->onClick();
+  if (pressing_.size() <= pressDepth_) pressing_.emplace_back();
+  std::vector<platform::Binding>& bindings = pressing_[pressDepth_];
+  bindings = object->onClick();
+  struct Depth {
+    size_t& depth;
+    explicit Depth(size_t& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } nested(pressDepth_);
   Observed(*object, bindings, nullptr);
   return "";
 }

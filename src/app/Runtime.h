@@ -3,6 +3,7 @@
 // builds are bound to that game's services.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -109,6 +110,11 @@ class Runtime : public platform::Engine {
   std::vector<std::unique_ptr<platform::Object>> persistent_;
   std::vector<std::unique_ptr<platform::Object>> layers_;
   std::vector<platform::InputObserver*> inputObservers_;
+  // The bindings of each press under way (a binding may press again), copied before they run
+  // because a binding may change the list. Kept from press to press: a copy into the last one
+  // reuses its strings instead of making and freeing them at every press.
+  std::deque<std::vector<platform::Binding>> pressing_;
+  size_t pressDepth_ = 0;
   std::string pendingScene_;
   bool started_ = false;
   // The scene's components that have a per-frame step of their own, in its order: the others'
