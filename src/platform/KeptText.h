@@ -71,7 +71,9 @@ class KeptStep {
   class Keep {
    public:
     void operator()(const Object* object) {
-      if (object) kept_.push_back({object, object->revision()});
+      if (!object) return;
+      kept_.push_back(object);
+      sum_ += object->revision();
     }
     void operator()(const std::vector<Object*>& objects) {
       for (const Object* o : objects) (*this)(o);
@@ -79,8 +81,9 @@ class KeptStep {
 
    private:
     friend class KeptStep;
-    explicit Keep(std::vector<std::pair<const Object*, uint64_t>>& kept) : kept_(kept) {}
-    std::vector<std::pair<const Object*, uint64_t>>& kept_;
+    Keep(std::vector<const Object*>& kept, uint64_t& sum) : kept_(kept), sum_(sum) {}
+    std::vector<const Object*>& kept_;
+    uint64_t& sum_;
   };
 
   // Runs step() unless nothing it is made from has changed; after a run, objects(keep) names
@@ -94,21 +97,26 @@ class KeptStep {
     sets_ = sets;
     inputs_ = std::tie(inputs...);
     kept_.clear();
-    Keep keep(kept_);
+    keptSum_ = 0;
+    Keep keep(kept_, keptSum_);
     objects(keep);
   }
 
  private:
+  // An object's revision only ever grows (each change takes the next one of the process), so
+  // the sum of the kept objects' revisions is the sum taken after the run exactly when none of
+  // them has moved since: one addition an object instead of a compare and a branch.
   bool Held() const {
-    for (const auto& [object, revision] : kept_)
-      if (object->revision() != revision) return false;
-    return true;
+    uint64_t sum = 0;
+    for (const Object* object : kept_) sum += object->revision();
+    return sum == keptSum_;
   }
 
   bool ran_ = false;
   uint64_t sets_ = 0;
   std::tuple<Inputs...> inputs_{};
-  std::vector<std::pair<const Object*, uint64_t>> kept_;
+  std::vector<const Object*> kept_;
+  uint64_t keptSum_ = 0;
 };
 
 }  // namespace platform
