@@ -29,10 +29,12 @@ add_custom_command(
 # -fno-inline-functions): the smallest code, and the slowest (every std::string::size() a call).
 # The code that runs every frame (the game's components, the objects they write, numbers to
 # text, routines, the frame loop) is clang's own -Os, inlining kept (-sINLINING_LIMIT=0 undoes
-# em++'s addition): the busy frame measures as at -O2 (wasm/native within bench/web's noise, where
-# em++'s -Os made it 2-3x) for 14 KB less gzip. All -O3, as the build type says, would add a
-# quarter to the download and gain no speed that shows. The unit tests under node link the same
-# objects: one copy of each for the wasm build, not a second one only for the page.
+# em++'s addition), where em++'s -Os made the busy frame 2-3x slower; the frame loop itself, the
+# objects, numbers to text, the routines and the three components whose steps cost most stay -O2
+# (all at clang's -Os: 14 KB less gzip but the busy frame ~17 % slower; with these at -O2: 7.7 KB
+# less, ~3 %). All -O3, as the build type says, would add a quarter to the download and gain no
+# speed that shows. The unit tests under node link the same objects: one copy of each for the
+# wasm build, not a second one only for the page.
 # The level is set file by file: once -Os is on em++'s line its inlining stays off, whatever -O
 # comes after it.
 streetlife_glob(web_frame_sources src/core/*.cpp src/shops/*.cpp src/market/*.cpp
@@ -49,12 +51,14 @@ list(REMOVE_ITEM web_frame_sources src/core/LifeCode.cpp src/core/LifeExtras.cpp
      src/frontend/BonusAd.cpp src/core/Journal.cpp src/shops/ItemFacts.cpp
      src/gambling/OddsView.cpp src/gambling/Odds.cpp src/frontend/MenuController.cpp
      src/frontend/DeleteSaveButton.cpp src/shops/Specifications.cpp)
-# The localization table is read as the page starts, before the first frame: -O2, or its reading
-# is a third of the game's construction on a phone (~90 ms at 4x), for 2.4 KB.
-set(web_start_sources src/platform/Localization.cpp)
+# -O2: those frame files, and the localization table, read as the page starts, before the first
+# frame (at -Os its reading is a third of the game's construction on a phone, ~90 ms at 4x).
+set(web_fast_sources src/platform/Localization.cpp src/platform/Object.cpp
+    src/platform/NumberText.cpp src/platform/Routine.cpp src/app/Runtime.cpp
+    src/frontend/StateHeader.cpp src/shops/CatalogueShop.cpp src/core/GameController.cpp)
 get_target_property(web_lib_sources streetlife_lib SOURCES)
 foreach(source IN LISTS web_lib_sources)
-  if(source IN_LIST web_start_sources)
+  if(source IN_LIST web_fast_sources)
     set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS -O2)
   elseif(source IN_LIST web_frame_sources)
     set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS "-Os;-sINLINING_LIMIT=0")
