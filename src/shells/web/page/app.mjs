@@ -535,14 +535,11 @@ function refreshWindows() {
     if (visible === w.visible) continue;
     if (visible && w.deferred) expandWindow(w);
     w.visible = visible;
-    if (visible) w.drawn = true;
     w.window.hidden = !visible;
     if (visible) {
       w.order = ++windowCounter;
       w.window.style.zIndex = String(1000 + w.order);
       w.opener = document.activeElement;
-      // A closed window keeps its place in its list; it opens at the top every time.
-      w.window.scrollTop = 0;
       if (w.table) layTable(w.el); // its columns measured as it is shown
     }
   }
@@ -563,7 +560,7 @@ function refreshWindows() {
       (first || top.el).focus({ preventScroll: true });
     } else if (!top && previous) {
       const back = previous.opener;
-      if (back && back.isConnected && inSight(back) && !back.disabled) {
+      if (back && back.isConnected && back.getClientRects().length > 0 && !back.disabled) {
         back.focus({ preventScroll: true });
       } else if (usingKeyboard) {
         screen.querySelector("button:not(:disabled)")?.focus({ preventScroll: true });
@@ -574,11 +571,6 @@ function refreshWindows() {
   const banner = views.find((v) => v && v.style === "banner");
   const bannerShown = banner && banner.s.bannerAt !== "top" && isShownInTree(banner);
   setRoom("--banner-h", bannerShown ? `${finite(banner.s.height, 50)}px` : "0px");
-}
-
-// (A closed window's contents keep their boxes: they are out of sight all the same.)
-function inSight(e) {
-  return e.checkVisibility ? e.checkVisibility() : e.getClientRects().length > 0;
 }
 
 function isShownInTree(v) {
@@ -615,18 +607,6 @@ function applyReport(text) {
   if (report.full) buildWhenIdle();
 }
 
-// Styles and layout worked out for a closed window while nobody sees it: for that moment it is
-// in the layout but clipped to nothing, and no frame is drawn in between.
-function drawUnseen(w) {
-  w.drawn = true;
-  if (w.visible) return;
-  w.window.classList.add("unseen");
-  w.window.hidden = false;
-  w.el.getBoundingClientRect();
-  w.window.hidden = true;
-  w.window.classList.remove("unseen");
-}
-
 function nameEntries() {
   for (const v of dirtyEntries) entryLabel(v);
   dirtyEntries.clear();
@@ -635,24 +615,19 @@ function nameEntries() {
 }
 
 // Once a scene is on screen, the windows it has not opened yet are built one at a time while
-// the page has nothing else to do, then drawn once out of sight (a closed window keeps what it
-// drew), so that opening one later only has to show it. (A browser without idle callbacks builds
-// and draws each as it opens.)
+// the page has nothing else to do, so that opening one later only has to show it. (A browser
+// without idle callbacks builds each as it opens.)
 let idleBuildAsked = false;
 function buildWhenIdle() {
   if (idleBuildAsked || typeof requestIdleCallback !== "function") return;
   idleBuildAsked = true;
   requestIdleCallback(() => {
     idleBuildAsked = false;
-    const next = !stopped && windows.find((w) => w.deferred || !w.drawn);
+    const next = !stopped && windows.find((w) => w.deferred);
     if (!next) return;
     try {
-      if (next.deferred) {
-        expandWindow(next);
-        nameEntries();
-      } else {
-        drawUnseen(next);
-      }
+      expandWindow(next);
+      nameEntries();
     } catch (e) {
       fail(e);
       return;
