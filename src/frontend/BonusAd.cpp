@@ -30,11 +30,14 @@ void BonusAd::OnDestroy() { services().ReleaseInstance(this); }
 void BonusAd::TextUpdate() {
   if (!gameController || !BonusPanelText) return;
   const int64_t money = gameController->MoneyValue;
+  // The offer shows the bonus, not the money: it is made again only when the bonus changes.
+  const bool broke = money == 0;
+  const int64_t bonus = AdBanner::BonusFor(BonusValue, money);
   text_.Run(
       [&] {
-        if (money != 0) {
+        if (!broke) {
           // The same figure a completed video adds, grouped like the money on screen.
-          const std::string amount = GroupDigits(AdBanner::BonusFor(BonusValue, money));
+          const std::string amount = GroupDigits(bonus);
           if (RULang(services()))
             BonusPanelText->SetText("<b>Получить: </b>+" + amount + " " +
                                     gameController->CurrencyRUB);
@@ -46,7 +49,7 @@ void BonusAd::TextUpdate() {
           if (ENLang(services())) BonusPanelText->SetText("Receive: + 10 000 RUB");
         }
       },
-      [this](auto& keep) { keep(BonusPanelText); }, money, BonusValue, gameController->CurrencyRUB,
+      [this](auto& keep) { keep(BonusPanelText); }, broke, bonus, gameController->CurrencyRUB,
       RULang(services()), ENLang(services()));
 }
 

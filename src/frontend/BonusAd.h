@@ -34,9 +34,9 @@ class BonusAd : public platform::Component {
   void TextUpdate();
 
  private:
-  // The offer's text, made again only when the money, the bonus or the language changed or the
-  // text no longer reads what it last wrote.
-  platform::KeptStep<int64_t, int32_t, std::string, bool, bool> text_;
+  // The offer's text, made again only when the bonus shown, the currency or the language changed
+  // or the text no longer reads what it last wrote.
+  platform::KeptStep<bool, int64_t, std::string, bool, bool> text_;
 };
 
 }  // namespace game
