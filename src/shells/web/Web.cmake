@@ -37,18 +37,24 @@ add_custom_command(
 # wasm build, not a second one only for the page.
 # The level is set file by file: once -Os is on em++'s line its inlining stays off, whatever -O
 # comes after it.
+# Of the engine, besides: the advertising service's step and its events' delivery, the services'
+# instance lookup (every RULang/ENLang) and the kept steps' count of console sets, all run every
+# frame.
 streetlife_glob(web_frame_sources src/core/*.cpp src/shops/*.cpp src/market/*.cpp
                 src/gambling/*.cpp src/frontend/*.cpp src/platform/Object.cpp
-                src/platform/NumberText.cpp src/platform/Routine.cpp src/app/Runtime.cpp)
+                src/platform/NumberText.cpp src/platform/Routine.cpp src/app/Runtime.cpp
+                src/platform/LocalAdService.cpp src/platform/AdService.cpp
+                src/platform/Services.cpp src/platform/KeptText.cpp)
 # What those folders hold that runs once in a while, not every frame: reading and writing what
 # is kept, the life's code and seed, the rule sets, the end screen's summary, the records, the
 # journal (its step only looks whether a line is due), the item facts and the odds (written
-# when what they depend on changes), the menu, the specifications' purchases.
+# when what they depend on changes), the menu, the specifications' purchases. (The bonus
+# panel's text is looked at every frame, from the banner's step: it stays.)
 list(REMOVE_ITEM web_frame_sources src/core/LifeCode.cpp src/core/LifeExtras.cpp
      src/core/LifeRecords.cpp src/core/LifeTotals.cpp src/core/RuleSet.cpp
      src/core/RuleSetChooser.cpp src/core/SavedLife.cpp src/core/SeededLife.cpp
      src/core/LifeSummary.cpp src/frontend/LifeTransfer.cpp src/frontend/RecordsPanel.cpp
-     src/frontend/BonusAd.cpp src/core/Journal.cpp src/shops/ItemFacts.cpp
+     src/core/Journal.cpp src/shops/ItemFacts.cpp
      src/gambling/OddsView.cpp src/gambling/Odds.cpp src/frontend/MenuController.cpp
      src/frontend/DeleteSaveButton.cpp src/shops/Specifications.cpp)
 # -O2: those frame files, and the localization table, read as the page starts, before the first
