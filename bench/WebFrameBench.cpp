@@ -36,6 +36,14 @@ void BM_GameSceneFrame(benchmark::State& state) { GameSceneFrames(state, true); 
 // As many frames as the page runs, so that both see the same stretch of the game.
 BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond)->Iterations(web::kWorkloadFrames);
 
+// Ten times as many, for bench/web to count natively in instructions, frame for frame what
+// streetlife_wasm_frames runs (a longer stretch, so that the web side's start-up, counted too and
+// taken off, is small beside it).
+BENCHMARK(BM_GameSceneFrame)
+    ->Name("BM_GameSceneFrameCounted")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(10 * web::kWorkloadFrames);
+
 void BM_SteadyGameSceneFrame(benchmark::State& state) { GameSceneFrames(state, false); }
 BENCHMARK(BM_SteadyGameSceneFrame)->Unit(benchmark::kMicrosecond);
 

@@ -8,13 +8,15 @@
 //     the phone profile, median and p90 (budget: p90 within 20 ms of the one-button page's),
 //   - animation frames and main-thread CPU while idle on the menu, the main screen and an open
 //     panel (budget 0.5 % of a core, frames only at the game's deadlines),
-//   - one frame of the game scene in wasm against the same frame natively (budget 1.5x).
+//   - one frame of the game scene in wasm against the same frame natively (budget 1.5x), and the
+//     same frames counted in instructions (steady where times are not; when valgrind is there).
 // The phone profile is a Pixel 5 with the CPU throttled four times. Runs that are compared are
 // taken in turns, so that a busy spell of the shared machine falls on both.
 // Usage (bench/web builds what it needs and calls this):
-//   node bench/web.mjs --page <build>/web [--native <streetlife_bench>] [--runs N] [--only PARTS]
+//   node bench/web.mjs --page <build>/web [--native <streetlife_bench>]
+//     [--wasm-frames <streetlife_wasm_frames.js>] [--runs N] [--only PARTS]
 import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -30,8 +32,9 @@ function option(name, fallback) {
 }
 const pageDir = path.resolve(option("--page", "build/wasm/web"));
 const nativeBench = option("--native", "");
+const wasmFrames = option("--wasm-frames", "");
 const runs = Number(option("--runs", "9"));
-// --only visit|paint|taps|idle|ratio (comma-separated): those parts alone.
+// --only visit|paint|taps|idle|ratio|count (comma-separated): those parts alone.
 const only = option("--only", "").split(",").filter(Boolean);
 const wanted = (part) => only.length === 0 || only.includes(part);
 
@@ -286,7 +289,7 @@ try {
       return r.msPerFrame * 1000;
     };
     const nativeRun = () => {
-      const out = execFileSync(nativeBench, ["--benchmark_filter=^BM_GameSceneFrame", "--benchmark_format=json"],
+      const out = execFileSync(nativeBench, ["--benchmark_filter=^BM_GameSceneFrame/", "--benchmark_format=json"],
         { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] }); // the game's log goes to stderr
       const b = JSON.parse(out).benchmarks.find((x) => x.name.startsWith("BM_GameSceneFrame"));
       if (!b || b.error_occurred) throw new Error("native benchmark: " + (b ? b.error_message : "not found"));
@@ -313,6 +316,41 @@ try {
       say(`  wasm / native (median of each):  ${(median(wasm) / median(native)).toFixed(2)}x`);
     } else {
       say("  native: not measured (pass --native <streetlife_bench>)");
+    }
+  }
+
+  // --- one game frame in instructions: wasm against native ----------------------------------------
+  // Time on a busy machine swings by 2x between runs; instructions do not. The web build's
+  // workload as a node program (bench/wasm/FrameCount.cpp, the page's objects and link level)
+  // runs under callgrind with V8's optimizing compiler only, once with the frames and once
+  // without (its start-up and compiling, taken off); natively the same frames are counted inside
+  // the benchmark. Node's V8 is older than the browser's: a steady figure to compare builds by,
+  // not the budget's, which is the browser's time above.
+  if (wanted("count") && wasmFrames && nativeBench) {
+    const frames = 30000;
+    const valgrind = (args) => new Promise((resolve, reject) => {
+      const child = spawn("valgrind", ["--tool=callgrind", "--callgrind-out-file=/dev/null", ...args],
+        { stdio: ["ignore", "ignore", "pipe"] });
+      let err = "";
+      child.stderr.on("data", (d) => { err += d; });
+      child.on("error", reject);
+      child.on("close", () => {
+        const m = err.match(/Collected : (\d+)/);
+        if (m) resolve(Number(m[1]));
+        else reject(new Error("callgrind counted nothing: " + err.slice(-400)));
+      });
+    });
+    const node = (n) => valgrind(["--smc-check=all", process.execPath, "--no-experimental-fetch", "--no-liftoff",
+      "--single-threaded", "--no-wasm-lazy-compilation", path.resolve(wasmFrames), String(n)]);
+    try {
+      const [withFrames, without, native] = await Promise.all([node(frames), node(0),
+        valgrind(["--toggle-collect=*SteadyFrame*", nativeBench, "--benchmark_filter=^BM_GameSceneFrameCounted"])]);
+      const wasmPer = (withFrames - without) / frames;
+      const nativePer = native / frames;
+      say(`one busy frame in instructions (callgrind, ${frames} frames; wasm under node's V8, optimized code only):`);
+      say(`  wasm ${wasmPer.toFixed(0)}, native ${nativePer.toFixed(0)}: ${(wasmPer / nativePer).toFixed(2)}x`);
+    } catch (e) {
+      say(`one busy frame in instructions: not counted (${e.message})`);
     }
   }
 } finally {
