@@ -18,6 +18,14 @@
 
 namespace platform {
 
+// Whether `now` are the inputs `kept`, compared one by one in their order: what std::tuple's ==
+// does, written out so that it is inlined into the step that asks (the web build called
+// std::tuple's out of line, for every kept text, every frame).
+template <class... Inputs>
+inline bool SameInputs(const std::tuple<Inputs...>& kept, const Inputs&... now) {
+  return std::apply([&](const Inputs&... was) { return ((was == now) && ...); }, kept);
+}
+
 template <class... Inputs>
 class KeptText {
  public:
@@ -25,7 +33,7 @@ class KeptText {
   template <class Make>
   void Show(Object* widget, Make&& make, const Inputs&... inputs) {
     if (!widget) return;
-    if (widget == widget_ && widget->revision() == revision_ && inputs_ == std::tie(inputs...))
+    if (widget == widget_ && widget->revision() == revision_ && SameInputs(inputs_, inputs...))
       return;
     widget->SetText(make());
     widget_ = widget;
@@ -36,7 +44,7 @@ class KeptText {
   // Sets the string field `field` to make().
   template <class Make>
   void Keep(std::string& field, Make&& make, const Inputs&... inputs) {
-    if (kept_ && inputs_ == std::tie(inputs...) && field == text_) return;
+    if (kept_ && SameInputs(inputs_, inputs...) && field == text_) return;
     field = make();
     text_ = field;
     kept_ = true;
@@ -91,7 +99,7 @@ class KeptStep {
   template <class Step, class Objects>
   void Run(Step&& step, Objects&& objects, const Inputs&... inputs) {
     const uint64_t sets = FieldSetsByPath();
-    if (ran_ && sets == sets_ && inputs_ == std::tie(inputs...) && Held()) return;
+    if (ran_ && sets == sets_ && SameInputs(inputs_, inputs...) && Held()) return;
     step();
     ran_ = true;
     sets_ = sets;
